@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// What the engine needs of the device it runs on.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Two-letter code of the device language, such as "en".
+    virtual std::string getLanguageCode() const = 0;
+    // Opens a web address in the device's browser; only http and https addresses are opened.
+    virtual bool openURL(const std::string& url) = 0;
+};
+
+// The app's entry points, called by the backend that runs it. One instance per process.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+
+    // Launch finished: the app sets up its view and runs its first scene. Returns false to quit.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    void setPlatform(Platform* platform) { mPlatform = platform; }
+    std::string getCurrentLanguageCode() const;
+    bool openURL(const std::string& url);
+
+private:
+    Platform* mPlatform = nullptr;  // owned by the backend
+};
+
+// The language code in a POSIX locale environment (LC_ALL, LC_MESSAGES, LANG, in that order): "de" for
+// "de_DE.UTF-8", "no" for the Norwegian "nb_NO"; "en" when none is set or the value is "C" or "POSIX".
+std::string languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// True for an http or https address, the only kind the engine opens or fetches.
+bool isWebAddress(const std::string& url);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/Ref.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class Node;
+
+// A listener registered with the event dispatcher, either bound to a node (scene-graph priority: the
+// node drawn in front hears first, and the listener is paused with the node) or at a fixed priority.
+class EventListener : public Ref {
+public:
+    Event::Type getType() const { return mType; }
+    void setEnabled(bool enabled) { mEnabled = enabled; }
+    bool isEnabled() const { return mEnabled; }
+    Node* getAssociatedNode() const { return mNode; }
+    int getFixedPriority() const { return mFixedPriority; }
+    bool isRegistered() const { return mRegistered; }
+
+protected:
+    explicit EventListener(Event::Type type) : mType(type) {}
+
+private:
+    friend class EventDispatcher;
+
+    Event::Type mType;
+    bool mEnabled = true;
+    bool mRegistered = false;
+    Node* mNode = nullptr;
+    int mFixedPriority = 0;
+};
+
+// Hears one touch at a time: a listener whose onTouchBegan returns true claims the touch and alone hears
+// its moves and its end; with swallowing on, a claimed touch reaches no later listener.
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+    bool init() { return true; }
+
+    void setSwallowTouches(bool swallow) { mSwallow = swallow; }
+    bool isSwallowTouches() const { return mSwallow; }
+    bool claims(int touchId) const { return mClaimed.count(touchId) != 0; }
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    EventListenerTouchOneByOne() : EventListener(Event::Type::Touch) {}
+
+private:
+    friend class EventDispatcher;
+
+    bool mSwallow = false;
+    std::set<int> mClaimed;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    bool init() { return true; }
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+    // Typed text, UTF-8, one call per character typed.
+    std::function<void(const std::string&, Event*)> onTextInput;
+
+    EventListenerKeyboard() : EventListener(Event::Type::Keyboard) {}
+};
+
+class EventListenerCustom : public EventListener {
+public:
+    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    bool init(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    const std::string& getEventName() const { return mEventName; }
+
+    EventListenerCustom() : EventListener(Event::Type::Custom) {}
+
+private:
+    friend class EventDispatcher;
+
+    std::string mEventName;
+    std::function<void(EventCustom*)> mCallback;
+};
+
+}  // namespace engine

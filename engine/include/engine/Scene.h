@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Node.h"
+
+namespace engine {
+
+// The root of what is on screen; it covers the design area.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+};
+
+// A full-screen container node whose position places its bottom-left corner.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+};
+
+// A layer filled with one colour.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();
+    static LayerColor* create(Color4B color);
+    static LayerColor* create(Color4B color, float width, float height);
+    bool init() override;
+    bool initWithColor(Color4B color);
+    bool initWithColor(Color4B color, float width, float height);
+
+    void changeWidthAndHeight(float width, float height) { setContentSize({width, height}); }
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// A picture in memory: straight-alpha RGBA pixels, top row first, plus how it is sampled. Renderers
+// keep their own copy (a GPU texture) in the backend slot and refresh it when the version changes.
+class Texture2D : public Ref {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Clamp, Repeat };
+    struct Parameters {
+        Filter minFilter = Filter::Linear;
+        Filter magFilter = Filter::Linear;
+        Wrap wrapS = Wrap::Clamp;
+        Wrap wrapT = Wrap::Clamp;
+    };
+
+    // Backend data attached by a renderer.
+    struct BackendData {
+        virtual ~BackendData() = default;
+    };
+
+    static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Decodes a PNG file's bytes; null when they are not a PNG.
+    static Texture2D* createWithPngData(const std::uint8_t* data, std::size_t size);
+    bool init(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int getPixelsWide() const { return mWidth; }
+    int getPixelsHigh() const { return mHeight; }
+    Size getContentSize() const { return {static_cast<float>(mWidth), static_cast<float>(mHeight)}; }
+    const std::vector<std::uint8_t>& getPixels() const { return mPixels; }
+    void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    unsigned getVersion() const { return mVersion; }
+
+    void setTexParameters(const Parameters& parameters) { mParameters = parameters; }
+    const Parameters& getTexParameters() const { return mParameters; }
+
+    BackendData* getBackendData() const { return mBackend.get(); }
+    void setBackendData(std::unique_ptr<BackendData> data) const { mBackend = std::move(data); }
+
+private:
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<std::uint8_t> mPixels;
+    unsigned mVersion = 0;
+    Parameters mParameters;
+    mutable std::unique_ptr<BackendData> mBackend;
+};
+
+// Decodes a PNG into straight-alpha RGBA; false when the bytes are not a readable PNG.
+bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
+// Encodes straight-alpha RGBA as PNG bytes; empty on failure.
+std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/Audio.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FontRasterizer.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
+#include "engine/Transition.h"
+#include "engine/View.h"
+
+#include <climits>
+
+namespace engine {
+
+namespace {
+
+Director* gDirector = nullptr;
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (gDirector == nullptr) gDirector = new Director();
+    return gDirector;
+}
+
+void Director::purge() {
+    if (gDirector == nullptr) return;
+    // Nodes reach the director while they are destroyed, so it stays reachable until they are gone.
+    Director* director = gDirector;
+    director->mNextScene.reset();
+    if (director->mRunningScene) {
+        Scene* running = director->mRunningScene.get();
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+        director->mRunningScene.reset();
+    }
+    AutoreleasePool::instance().drain();
+    director->mEventDispatcher->removeAllEventListeners();
+    director->mTextureCache->removeAllTextures();
+    AutoreleasePool::instance().drain();
+    gDirector = nullptr;
+    delete director;
+}
+
+Director::Director()
+    : mScheduler(std::make_unique<Scheduler>()),
+      mActionManager(std::make_unique<ActionManager>()),
+      mEventDispatcher(std::make_unique<EventDispatcher>()),
+      mTextureCache(std::make_unique<TextureCache>()),
+      mView(std::make_unique<View>()),
+      mRenderer(std::make_unique<NullRenderer>()),
+      mAudio(std::make_unique<Audio>()) {
+    // Actions run before every other per-frame update.
+    mScheduler->scheduleUpdate(mActionManager.get(), INT_MIN, false,
+                               [this](float dt) { mActionManager->update(dt); });
+}
+
+Director::~Director() = default;
+
+void Director::setView(std::unique_ptr<View> view) { mView = std::move(view); }
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) { mRenderer = std::move(renderer); }
+void Director::setAudio(std::unique_ptr<Audio> audio) { mAudio = std::move(audio); }
+void Director::setFontRasterizer(std::unique_ptr<FontRasterizer> fonts) { mFonts = std::move(fonts); }
+
+Size Director::getWinSize() const { return mView->getDesignResolutionSize(); }
+Size Director::getVisibleSize() const { return mView->getVisibleSize(); }
+Vec2 Director::getVisibleOrigin() const { return mView->getVisibleOrigin(); }
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) mNextScene = scene;
+}
+
+void Director::setNextScene() {
+    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(mNextScene.get()) != nullptr;
+    RefPtr<Scene> next = std::move(mNextScene);
+    // A transition takes the running scene along and lets it leave in its own time; otherwise it
+    // leaves now. Scenes are not cleaned up: the game keeps its screens and comes back to them.
+    if (mRunningScene && !nextIsTransition) {
+        mRunningScene->onExitTransitionDidStart();
+        mRunningScene->onExit();
+        // A transition cut short by another scene takes its in scene off the stage too.
+        Scene* in = runningTransition ? runningTransition->getInScene() : nullptr;
+        if (in && in != next.get() && in->isRunning()) {
+            in->onExitTransitionDidStart();
+            in->onExit();
+        }
+    }
+    mRunningScene = std::move(next);
+    // The in scene of a finished transition is already on the stage.
+    if (mRunningScene && !mRunningScene->isRunning()) {
+        mRunningScene->onEnter();
+        mRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (mAnimating) step(dt);
+}
+
+void Director::step(float dt) {
+    mDeltaTime = dt;
+    mScheduler->update(dt);
+    if (mNextScene) setNextScene();
+    render();
+    ++mTotalFrames;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::render() {
+    mRenderer->beginFrame(mClearColor);
+    if (mRunningScene) mRunningScene->visit(*mRenderer, AffineTransform::identity(), 255, Color3B::white());
+    mRenderer->endFrame();
+}
+
+}  // namespace engine

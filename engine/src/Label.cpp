@@ -1,0 +1,76 @@
+#include "engine/Label.h"
+
+#include "engine/Director.h"
+#include "engine/Renderer.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontPath, float fontSize, Size dimensions,
+                            TextHAlignment hAlign, TextVAlignment vAlign) {
+    return createObject<Label>(text, fontPath, fontSize, dimensions, hAlign, vAlign);
+}
+
+bool Label::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return Node::init();
+}
+
+bool Label::init(const std::string& text, const std::string& fontPath, float fontSize, Size dimensions,
+                 TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!init()) return false;
+    mRequest = {text, fontPath, fontSize, dimensions, hAlign, vAlign};
+    updateContent();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == mRequest.text) return;
+    mRequest.text = text;
+    updateContent();
+}
+
+void Label::setFontPath(const std::string& path) {
+    mRequest.fontPath = path;
+    updateContent();
+}
+
+void Label::setFontSize(float size) {
+    mRequest.fontSize = size;
+    updateContent();
+}
+
+void Label::setDimensions(Size dimensions) {
+    mRequest.dimensions = dimensions;
+    updateContent();
+}
+
+void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
+    mRequest.hAlign = hAlign;
+    mRequest.vAlign = vAlign;
+    updateContent();
+}
+
+void Label::updateContent() {
+    FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
+    Texture2D* picture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
+    mTexture = picture;
+    if (picture) picture->release();  // render() hands over one reference; the label keeps its own
+    if (mTexture)
+        setContentSize(mTexture->getContentSize());
+    else
+        setContentSize(mRequest.dimensions);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    const Color4B node = getDrawColor();
+    if (!mTexture || node.a == 0) return;
+    const Color4B color(static_cast<std::uint8_t>(mTextColor.r * node.r / 255),
+                        static_cast<std::uint8_t>(mTextColor.g * node.g / 255),
+                        static_cast<std::uint8_t>(mTextColor.b * node.b / 255),
+                        static_cast<std::uint8_t>(mTextColor.a * node.a / 255));
+    const Size size = getContentSize();
+    drawQuad(renderer, mTexture.get(), nodeToWorld, {0, 0, size.width, size.height}, {0, 0, 1, 1}, color);
+}
+
+}  // namespace engine

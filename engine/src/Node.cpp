@@ -1,0 +1,323 @@
+#include "engine/Node.h"
+
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+
+const std::string kUpdateKey = "__update";
+
+// The children of a node, each retained, so a hook that edits the tree cannot free one under the walk.
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
+    return {children.begin(), children.end()};
+}
+
+}  // namespace
+
+Node* Node::create() { return createObject<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    for (Node* child : mChildren) {
+        child->mParent = nullptr;
+        child->release();
+    }
+}
+
+bool Node::init() { return true; }
+
+// --- Transform ----------------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 position) {
+    mPosition = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    mAnchorPoint = anchor;
+    markTransformDirty();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {mAnchorPoint.x * mContentSize.width, mAnchorPoint.y * mContentSize.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    mIgnoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    mContentSize = size;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    mScaleX = scaleX;
+    mScaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    mRotation = degrees;
+    markTransformDirty();
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (mTransformDirty) {
+        const Vec2 anchor = getAnchorPointInPoints();
+        Vec2 origin = mPosition;
+        if (mIgnoreAnchorPointForPosition) origin += anchor;
+        mTransform = AffineTransform::translation(origin.x, origin.y) * AffineTransform::rotation(mRotation) *
+                     AffineTransform::scale(mScaleX, mScaleY) * AffineTransform::translation(-anchor.x, -anchor.y);
+        mTransformDirty = false;
+    }
+    return mTransform;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = mParent; p != nullptr; p = p->mParent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect{0, 0, mContentSize.width, mContentSize.height});
+}
+
+// --- Tree ---------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->mLocalZOrder, child->mName);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (child) addChild(child, localZOrder, child->mName);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    assert(child != nullptr && child != this);
+    assert(child->mParent == nullptr && "a node has one parent");
+    if (child == nullptr || child->mParent != nullptr || child == this) return;
+    child->retain();
+    child->mLocalZOrder = localZOrder;
+    child->mName = name;
+    child->mParent = this;
+    insertChild(child);
+    if (mRunning) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child) {
+    // After every sibling of lower or equal z, so equal z-orders keep the order they were added in.
+    auto at = std::upper_bound(mChildren.begin(), mChildren.end(), child->mLocalZOrder,
+                               [](int z, const Node* n) { return z < n->mLocalZOrder; });
+    mChildren.insert(at, child);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->mParent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);  // the exit hooks run on a live node
+    if (mRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it != mChildren.end()) {
+        mChildren.erase(it);
+        child->mParent = nullptr;
+        child->release();
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (mParent) mParent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+        if (child->mParent == this) detachChild(child.get(), cleanup);
+    }
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : mChildren) {
+        if (child->mName == name) return child;
+    }
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (mParent == nullptr) {
+        mLocalZOrder = localZOrder;
+        return;
+    }
+    auto& siblings = mParent->mChildren;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    mLocalZOrder = localZOrder;
+    mParent->insertChild(this);
+}
+
+// --- Look ---------------------------------------------------------------------------------------
+
+std::uint8_t Node::displayedOpacityUnder(std::uint8_t parentOpacity) const {
+    return static_cast<std::uint8_t>(mOpacity * parentOpacity / 255);
+}
+
+Color3B Node::displayedColorUnder(Color3B parentColor) const {
+    return {static_cast<std::uint8_t>(mColor.r * parentColor.r / 255),
+            static_cast<std::uint8_t>(mColor.g * parentColor.g / 255),
+            static_cast<std::uint8_t>(mColor.b * parentColor.b / 255)};
+}
+
+std::uint8_t Node::getDisplayedOpacity() const {
+    const std::uint8_t parent =
+        (mParent && mParent->mCascadeOpacity) ? mParent->getDisplayedOpacity() : std::uint8_t{255};
+    return displayedOpacityUnder(parent);
+}
+
+Color3B Node::getDisplayedColor() const {
+    const Color3B parent = (mParent && mParent->mCascadeColor) ? mParent->getDisplayedColor() : Color3B::white();
+    return displayedColorUnder(parent);
+}
+
+// --- Stage life cycle ---------------------------------------------------------------------------
+
+void Node::onEnter() {
+    mRunning = true;
+    resume();
+    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+        if (child->mParent == this && !child->mRunning) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+        if (child->mParent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+        if (child->mParent == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    mRunning = false;
+    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+        if (child->mParent == this && child->mRunning) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (const RefPtr<Node>& child : snapshot(mChildren)) child->cleanup();
+}
+
+// --- Scheduling ---------------------------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !mRunning,
+                                                           [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(this, key, interval, -1, 0, !mRunning, std::move(callback));
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(this, key, 0, 0, delay, !mRunning, std::move(callback));
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    Director* director = Director::getInstance();
+    director->getScheduler()->pauseTarget(this);
+    director->getActionManager()->pauseTarget(this);
+    director->getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    Director* director = Director::getInstance();
+    director->getScheduler()->resumeTarget(this);
+    director->getActionManager()->resumeTarget(this);
+    director->getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+// --- Actions ------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (action) Director::getInstance()->getActionManager()->addAction(action, this, !mRunning);
+    return action;
+}
+
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
+                 Color3B parentColor) {
+    if (!mVisible) return;
+    const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    mDrawColor = Color4B(displayedColorUnder(parentColor), displayedOpacityUnder(parentOpacity));
+    const std::uint8_t childOpacity = mCascadeOpacity ? mDrawColor.a : std::uint8_t{255};
+    const Color3B childColor = mCascadeColor ? mDrawColor.rgb() : Color3B::white();
+    std::size_t i = 0;
+    for (; i < mChildren.size() && mChildren[i]->mLocalZOrder < 0; ++i)
+        mChildren[i]->visit(renderer, toWorld, childOpacity, childColor);
+    draw(renderer, toWorld);
+    for (; i < mChildren.size(); ++i) mChildren[i]->visit(renderer, toWorld, childOpacity, childColor);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::collectDrawOrder(std::vector<Node*>& out) {
+    std::size_t i = 0;
+    for (; i < mChildren.size() && mChildren[i]->mLocalZOrder < 0; ++i) mChildren[i]->collectDrawOrder(out);
+    out.push_back(this);
+    for (; i < mChildren.size(); ++i) mChildren[i]->collectDrawOrder(out);
+}
+
+}  // namespace engine

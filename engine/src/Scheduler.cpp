@@ -1,0 +1,154 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+void Scheduler::insertUpdate(UpdateEntry entry) {
+    auto at = std::upper_bound(mUpdates.begin(), mUpdates.end(), entry.priority,
+                               [](int priority, const UpdateEntry& e) { return priority < e.priority; });
+    mUpdates.insert(at, std::move(entry));
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+    unscheduleUpdate(target);
+    if (paused) mPausedTargets.insert(target);
+    UpdateEntry entry{target, priority, std::move(callback)};
+    if (mUpdating)
+        mPendingUpdates.push_back(std::move(entry));
+    else
+        insertUpdate(std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    for (auto* list : {&mUpdates, &mPendingUpdates}) {
+        for (UpdateEntry& e : *list) {
+            if (e.target == target) e.removed = true;
+        }
+    }
+    if (!mUpdating) purgeRemoved();
+}
+
+bool Scheduler::isUpdateScheduled(void* target) const {
+    for (const auto* list : {&mUpdates, &mPendingUpdates}) {
+        for (const UpdateEntry& e : *list) {
+            if (e.target == target && !e.removed) return true;
+        }
+    }
+    return false;
+}
+
+void Scheduler::schedule(void* target, const std::string& key, float interval, int repeat, float delay, bool paused,
+                         Callback callback) {
+    unschedule(target, key);
+    if (paused) mPausedTargets.insert(target);
+    // The delay is counted as time already owed: the first call comes after delay + interval.
+    Timer timer{target, key, std::max(0.f, interval), repeat, -std::max(0.f, delay), std::move(callback)};
+    if (mUpdating)
+        mPendingTimers.push_back(std::move(timer));
+    else
+        mTimers.push_back(std::move(timer));
+}
+
+void Scheduler::unschedule(void* target, const std::string& key) {
+    for (auto* list : {&mTimers, &mPendingTimers}) {
+        for (Timer& t : *list) {
+            if (t.target == target && t.key == key) t.removed = true;
+        }
+    }
+    if (!mUpdating) purgeRemoved();
+}
+
+bool Scheduler::isScheduled(void* target, const std::string& key) const {
+    for (const auto* list : {&mTimers, &mPendingTimers}) {
+        for (const Timer& t : *list) {
+            if (t.target == target && t.key == key && !t.removed) return true;
+        }
+    }
+    return false;
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    unscheduleUpdate(target);
+    for (auto* list : {&mTimers, &mPendingTimers}) {
+        for (Timer& t : *list) {
+            if (t.target == target) t.removed = true;
+        }
+    }
+    mPausedTargets.erase(target);
+    if (!mUpdating) purgeRemoved();
+}
+
+void Scheduler::pauseTarget(void* target) { mPausedTargets.insert(target); }
+void Scheduler::resumeTarget(void* target) { mPausedTargets.erase(target); }
+bool Scheduler::isTargetPaused(void* target) const { return mPausedTargets.count(target) != 0; }
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(mMainThreadLock);
+    mMainThreadFunctions.push_back(std::move(fn));
+}
+
+void Scheduler::runMainThreadFunctions() {
+    std::deque<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(mMainThreadLock);
+        functions.swap(mMainThreadFunctions);
+    }
+    for (auto& fn : functions) {
+        if (fn) fn();
+    }
+}
+
+void Scheduler::update(float dt) {
+    runMainThreadFunctions();
+
+    mUpdating = true;
+    // Indexes, not iterators: entries are only marked while the pass runs, never moved.
+    for (std::size_t i = 0; i < mUpdates.size(); ++i) {
+        UpdateEntry& e = mUpdates[i];
+        if (e.removed || isTargetPaused(e.target)) continue;
+        Callback callback = e.callback;  // the call may unschedule its own entry
+        callback(dt);
+    }
+    for (std::size_t i = 0; i < mTimers.size(); ++i) {
+        if (mTimers[i].removed || isTargetPaused(mTimers[i].target)) continue;
+        mTimers[i].elapsed += dt;
+        // A long frame may owe several calls; each hands the remaining time on.
+        while (!mTimers[i].removed && mTimers[i].elapsed >= mTimers[i].interval) {
+            Timer& t = mTimers[i];
+            const float passed = t.interval > 0 ? t.interval : t.elapsed;
+            t.elapsed -= t.interval;
+            if (t.repeatsLeft == 0) t.removed = true;
+            else if (t.repeatsLeft > 0) --t.repeatsLeft;
+            Callback callback = t.callback;
+            callback(passed);
+            if (mTimers[i].interval <= 0) {
+                mTimers[i].elapsed = 0;
+                break;
+            }
+        }
+    }
+    mUpdating = false;
+
+    purgeRemoved();
+    for (UpdateEntry& e : mPendingUpdates) {
+        if (!e.removed) insertUpdate(std::move(e));
+    }
+    mPendingUpdates.clear();
+    for (Timer& t : mPendingTimers) {
+        if (!t.removed) mTimers.push_back(std::move(t));
+    }
+    mPendingTimers.clear();
+}
+
+void Scheduler::purgeRemoved() {
+    std::erase_if(mUpdates, [](const UpdateEntry& e) { return e.removed; });
+    std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
+    std::erase_if(mPendingUpdates, [](const UpdateEntry& e) { return e.removed; });
+    std::erase_if(mPendingTimers, [](const Timer& t) { return t.removed; });
+}
+
+}  // namespace engine

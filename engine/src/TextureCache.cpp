@@ -1,0 +1,65 @@
+#include "engine/TextureCache.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
+#include "engine/Texture2D.h"
+
+#include <thread>
+
+namespace engine {
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    for (std::thread& worker : mWorkers) worker.join();
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string full = FileUtils::instance().fullPathForFilename(path);
+    if (full.empty()) return nullptr;
+    if (Texture2D* cached = getTextureForKey(full)) return cached;
+    const std::vector<std::uint8_t> data = FileUtils::instance().getDataFromFile(full);
+    Texture2D* texture = Texture2D::createWithPngData(data.data(), data.size());
+    if (texture) mTextures[full] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const std::string full = FileUtils::instance().fullPathForFilename(path);
+    if (full.empty() || getTextureForKey(full)) {
+        scheduler->performFunctionInMainThread([this, path, callback] {
+            if (callback) callback(addImage(path));
+        });
+        return;
+    }
+    // The worker reads and decodes; the texture is made, cached and handed over on the main thread.
+    mWorkers.emplace_back([this, full, callback, scheduler] {
+        const std::vector<std::uint8_t> data = FileUtils::instance().getDataFromFile(full);
+        auto pixels = std::make_shared<std::vector<std::uint8_t>>();
+        int w = 0, h = 0;
+        const bool decoded = decodePng(data.data(), data.size(), w, h, *pixels);
+        scheduler->performFunctionInMainThread([this, full, callback, pixels, decoded, w, h] {
+            Texture2D* texture = getTextureForKey(full);
+            if (texture == nullptr && decoded) {
+                texture = Texture2D::createWithPixels(w, h, std::move(*pixels));
+                addTexture(full, texture);
+            }
+            if (callback) callback(texture);
+        });
+    });
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (texture) mTextures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = mTextures.find(key);
+    return it == mTextures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() { mTextures.clear(); }
+
+}  // namespace engine
