@@ -5,6 +5,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FontRasterizer.h"
+#include "engine/HttpClient.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -43,6 +44,7 @@ void Director::purge() {
     }
     AutoreleasePool::instance().drain();
     director->mEventDispatcher->removeAllEventListeners();
+    director->mHttp.reset();  // no reply is delivered once the context is gone
     director->mTextureCache->removeAllTextures();
     AutoreleasePool::instance().drain();
     gDirector = nullptr;
@@ -63,6 +65,11 @@ Director::Director()
 }
 
 Director::~Director() = default;
+
+HttpClient* Director::getHttpClient() {
+    if (!mHttp) mHttp = std::make_unique<HttpClient>(*mScheduler);
+    return mHttp.get();
+}
 
 void Director::setView(std::unique_ptr<View> view) { mView = std::move(view); }
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) { mRenderer = std::move(renderer); }
@@ -116,10 +123,12 @@ void Director::step(float dt) {
     AutoreleasePool::instance().drain();
 }
 
-void Director::render() {
-    mRenderer->beginFrame(mClearColor);
-    if (mRunningScene) mRunningScene->visit(*mRenderer, AffineTransform::identity(), 255, Color3B::white());
-    mRenderer->endFrame();
+void Director::render() { render(*mRenderer); }
+
+void Director::render(Renderer& renderer) {
+    renderer.beginFrame(mClearColor);
+    if (mRunningScene) mRunningScene->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+    renderer.endFrame();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/FreeTypeFonts.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/View.h"
 
 #include <cmath>
@@ -19,6 +21,7 @@ HeadlessDriver::HeadlessDriver(const Options& options) : mOptions(options) {
     view->setDesignResolutionSize(options.frameSize.width, options.frameSize.height, ResolutionPolicy::ShowAll);
     director->setView(std::move(view));
     director->setAnimationInterval(options.frameTime);
+    director->setFontRasterizer(std::make_unique<FreeTypeFonts>());
     if (!options.assetRoot.empty()) FileUtils::instance().setAssetRoot(options.assetRoot);
     if (!options.writablePath.empty()) FileUtils::instance().setWritablePath(options.writablePath);
 }
@@ -80,6 +83,13 @@ void HeadlessDriver::strokeKey(KeyCode key) {
 
 void HeadlessDriver::typeText(const std::string& utf8) {
     Director::getInstance()->getEventDispatcher()->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, utf8);
+}
+
+bool HeadlessDriver::saveScreenshot(const std::string& path) {
+    Director* director = Director::getInstance();
+    SoftwareRenderer renderer(*director->getView());
+    director->render(renderer);
+    return renderer.savePng(path);
 }
 
 void HeadlessDriver::enterBackground() {

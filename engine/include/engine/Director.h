@@ -12,6 +12,7 @@ class ActionManager;
 class Audio;
 class EventDispatcher;
 class FontRasterizer;
+class HttpClient;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -34,6 +35,8 @@ public:
     ActionManager* getActionManager() const { return mActionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return mEventDispatcher.get(); }
     TextureCache* getTextureCache() const { return mTextureCache.get(); }
+    // Started on first use.
+    HttpClient* getHttpClient();
 
     void setView(std::unique_ptr<View> view);
     View* getView() const { return mView.get(); }
@@ -69,8 +72,9 @@ public:
     void mainLoop(float dt);
     // Exactly one frame of dt seconds.
     void step(float dt);
-    // Draws the running scene without advancing time.
+    // Draws the running scene without advancing time, with the director's renderer or another one.
     void render();
+    void render(Renderer& renderer);
 
     float getDeltaTime() const { return mDeltaTime; }
     unsigned long getTotalFrames() const { return mTotalFrames; }
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<Renderer> mRenderer;
     std::unique_ptr<Audio> mAudio;
     std::unique_ptr<FontRasterizer> mFonts;
+    std::unique_ptr<HttpClient> mHttp;
 
     RefPtr<Scene> mRunningScene;
     RefPtr<Scene> mNextScene;

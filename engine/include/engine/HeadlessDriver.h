@@ -50,6 +50,9 @@ public:
     void strokeKey(KeyCode key);
     void typeText(const std::string& utf8);
 
+    // Draws the current frame offscreen and saves it as a PNG; false when it cannot be written.
+    bool saveScreenshot(const std::string& path);
+
     void enterBackground();
     void enterForeground();
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Audio.h"
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine::sdl {
+
+// Sound through SDL_mixer. When no sound device can be opened it behaves as the silent driver.
+class SdlAudio : public Audio {
+public:
+    SdlAudio();
+    ~SdlAudio() override;
+
+    bool hasDevice() const { return mOpen; }
+    void playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic() override;
+
+private:
+    bool mOpen = false;
+    std::map<std::string, Mix_Chunk*> mEffects;
+    std::map<std::string, Mix_Music*> mMusic;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Renderer.h"
+
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class View;
+
+namespace sdl {
+
+// Draws through an SDL renderer with textured triangles. Pictures are uploaded on first use and again
+// when their pixels change; repeating textures are drawn as one quad per repetition.
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, const View& view);
+
+    void beginFrame(Color4F clearColor) override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                       const std::uint16_t* indices, std::size_t indexCount) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    void endFrame() override {}
+    // Shows the frame drawn last on the window.
+    void present();
+
+    // Reads a pixel of the frame drawn last, counted from the top-left corner (for checks).
+    Color4B readPixel(int x, int y) const;
+
+private:
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    void applyClip();
+    void drawTiled(const Texture2D* texture, const Vertex* quad);
+
+    SDL_Renderer* mRenderer;
+    const View& mView;
+    std::vector<ClipRect> mClips;
+};
+
+}  // namespace sdl
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/sdl/DesktopRunner.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FreeTypeFonts.h"
+#include "engine/Log.h"
+#include "engine/View.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <memory>
+
+extern char** environ;
+
+namespace engine::sdl {
+
+namespace {
+
+// The desktop as the engine's platform: the locale's language and the desktop's web opener.
+class DesktopPlatform : public Platform {
+public:
+    std::string getLanguageCode() const override {
+        return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    }
+
+    bool openURL(const std::string& url) override {
+        if (!isWebAddress(url)) return false;
+        // The address is one argument of the opener; no shell ever sees it.
+        char opener[] = "xdg-open";
+        std::string argument = url;
+        char* argv[] = {opener, argument.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+class WindowView : public View {};
+
+KeyCode translateKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return letterKey(static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return digitKey(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_DELETE: return KeyCode::Delete;
+        default: return KeyCode::Other;
+    }
+}
+
+}  // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+int runDesktop(Application& app, const DesktopOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("desktop: cannot start the video system: %s", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        log("desktop: cannot open a window: %s", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (sdlRenderer == nullptr) {
+        log("desktop: cannot draw in the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    Director* director = Director::getInstance();
+    int pixelsW = options.width, pixelsH = options.height;
+    SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
+    auto view = std::make_unique<WindowView>();
+    view->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
+    view->setTitle(options.title);
+    View* viewPtr = view.get();
+    director->setView(std::move(view));
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, *viewPtr);
+    SdlRenderer* rendererPtr = renderer.get();
+    director->setRenderer(std::move(renderer));
+    director->setAudio(std::make_unique<SdlAudio>());
+    director->setFontRasterizer(std::make_unique<FreeTypeFonts>());
+
+    DesktopPlatform platform;
+    app.setPlatform(&platform);
+    SDL_StartTextInput();
+
+    int exitCode = app.applicationDidFinishLaunching() ? 0 : 1;
+    bool running = exitCode == 0;
+    bool inBackground = false;
+    bool mouseDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    unsigned long frames = 0;
+    EventDispatcher* events = director->getEventDispatcher();
+
+    auto toDesign = [&](int x, int y) {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        const float sx = static_cast<float>(pixelsW) / static_cast<float>(windowW);
+        const float sy = static_cast<float>(pixelsH) / static_cast<float>(windowH);
+        return viewPtr->frameToDesign({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+    };
+
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        events->dispatchTouch(EventTouch::Phase::Began, 0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) events->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        events->dispatchTouch(EventTouch::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
+                        events->dispatchKey(EventKeyboard::Kind::Pressed, translateKey(e.key.keysym.sym));
+                    break;
+                case SDL_KEYUP: events->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.key.keysym.sym)); break;
+                case SDL_TEXTINPUT: events->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text); break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            if (!inBackground) {
+                                inBackground = true;
+                                app.applicationDidEnterBackground();
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            if (inBackground) {
+                                inBackground = false;
+                                app.applicationWillEnterForeground();
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
+                            viewPtr->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
+                            break;
+                        default: break;
+                    }
+                    break;
+                default: break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a debugger, a dragged window) counts as one short frame, not a jump in time.
+        const float dt = std::min(0.1f, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (director->isAnimating()) {
+            director->mainLoop(dt);
+            rendererPtr->present();
+        } else {
+            SDL_Delay(50);
+        }
+        if (options.maxFrames && ++frames >= options.maxFrames) running = false;
+    }
+
+    app.setPlatform(nullptr);
+    Director::purge();  // textures go before the renderer they were uploaded to
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,215 @@
+#include "engine/FreeTypeFonts.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+struct FreeTypeFonts::Face {
+    std::vector<std::uint8_t> data;  // FreeType reads from it for the life of the face
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t cp = c;
+        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+        else if (c >= 0x80) extra = 4;  // a continuation byte or an invalid lead byte
+        bool ok = extra < 4 && i + extra < text.size();
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(ok ? cp : U'\uFFFD');
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+FreeTypeFonts::FreeTypeFonts() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0) mLibrary = library;
+}
+
+FreeTypeFonts::~FreeTypeFonts() {
+    mFaces.clear();
+    if (mLibrary) FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
+}
+
+FreeTypeFonts::Face* FreeTypeFonts::face(const std::string& path) {
+    auto it = mFaces.find(path);
+    if (it != mFaces.end()) return it->second.get();
+    auto loaded = std::make_unique<Face>();
+    loaded->data = FileUtils::instance().getDataFromFile(path);
+    if (loaded->data.empty() || mLibrary == nullptr ||
+        FT_New_Memory_Face(static_cast<FT_Library>(mLibrary), loaded->data.data(),
+                           static_cast<FT_Long>(loaded->data.size()), 0, &loaded->face) != 0) {
+        log("fonts: cannot read the font \"%s\"", path.c_str());
+        loaded->face = nullptr;
+    }
+    Face* result = loaded->face ? loaded.get() : nullptr;
+    mFaces.emplace(path, std::move(loaded));
+    return result;
+}
+
+namespace {
+
+struct Line {
+    std::u32string text;
+    int width = 0;  // pixels
+};
+
+int advanceOf(FT_Face face, char32_t c, char32_t previous) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, c);
+    int kerning = 0;
+    if (previous && FT_HAS_KERNING(face)) {
+        FT_Vector delta;
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, previous), glyph, FT_KERNING_DEFAULT, &delta) == 0)
+            kerning = static_cast<int>(delta.x >> 6);
+    }
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0) return kerning;
+    return kerning + static_cast<int>(face->glyph->advance.x >> 6);
+}
+
+int widthOf(FT_Face face, const std::u32string& text) {
+    int w = 0;
+    char32_t previous = 0;
+    for (char32_t c : text) {
+        w += advanceOf(face, c, previous);
+        previous = c;
+    }
+    return w;
+}
+
+// Breaks text into lines no wider than maxWidth (0: only at line breaks).
+std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWidth) {
+    std::vector<Line> lines;
+    std::u32string paragraph;
+    auto flushParagraph = [&] {
+        if (maxWidth <= 0) {
+            lines.push_back({paragraph, widthOf(face, paragraph)});
+            return;
+        }
+        Line line;
+        std::u32string word;
+        auto place = [&](const std::u32string& piece) {
+            std::u32string candidate = line.text.empty() ? piece : line.text + U' ' + piece;
+            const int w = widthOf(face, candidate);
+            if (w <= maxWidth || line.text.empty()) {
+                line = {candidate, w};
+            } else {
+                lines.push_back(line);
+                line = {piece, widthOf(face, piece)};
+            }
+            // A single word wider than the box is cut between letters.
+            while (line.width > maxWidth && line.text.size() > 1) {
+                std::size_t fit = line.text.size() - 1;
+                while (fit > 1 && widthOf(face, line.text.substr(0, fit)) > maxWidth) --fit;
+                lines.push_back({line.text.substr(0, fit), widthOf(face, line.text.substr(0, fit))});
+                line.text = line.text.substr(fit);
+                line.width = widthOf(face, line.text);
+            }
+        };
+        for (char32_t c : paragraph) {
+            if (c == U' ') {
+                if (!word.empty()) place(word);
+                word.clear();
+            } else {
+                word.push_back(c);
+            }
+        }
+        if (!word.empty()) place(word);
+        lines.push_back(line);
+    };
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            flushParagraph();
+            paragraph.clear();
+        } else {
+            paragraph.push_back(c);
+        }
+    }
+    flushParagraph();
+    return lines;
+}
+
+}  // namespace
+
+Texture2D* FreeTypeFonts::render(const TextRequest& request) {
+    Face* loaded = face(request.fontPath);
+    if (loaded == nullptr) return nullptr;
+    FT_Face f = loaded->face;
+    const auto pixelSize = static_cast<FT_UInt>(std::max(1.f, std::round(request.fontSize)));
+    if (FT_Set_Pixel_Sizes(f, 0, pixelSize) != 0) return nullptr;
+
+    const int boxW = static_cast<int>(std::ceil(request.dimensions.width));
+    const int boxH = static_cast<int>(std::ceil(request.dimensions.height));
+    const std::vector<Line> lines = breakLines(f, decodeUtf8(request.text), boxW);
+    const int ascent = static_cast<int>(f->size->metrics.ascender >> 6);
+    const int lineHeight = static_cast<int>(f->size->metrics.height >> 6);
+    int textW = 0;
+    for (const Line& l : lines) textW = std::max(textW, l.width);
+    const int textH = lineHeight * static_cast<int>(lines.size());
+    const int width = std::max(1, boxW > 0 ? boxW : textW);
+    const int height = std::max(1, boxH > 0 ? boxH : textH);
+
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+
+    int top = 0;
+    if (request.vAlign == TextVAlignment::Center) top = (height - textH) / 2;
+    if (request.vAlign == TextVAlignment::Bottom) top = height - textH;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        int x = 0;
+        if (request.hAlign == TextHAlignment::Center) x = (width - line.width) / 2;
+        if (request.hAlign == TextHAlignment::Right) x = width - line.width;
+        const int baseline = top + static_cast<int>(n) * lineHeight + ascent;
+        char32_t previous = 0;
+        for (char32_t c : line.text) {
+            const FT_UInt glyph = FT_Get_Char_Index(f, c);
+            if (previous && FT_HAS_KERNING(f)) {
+                FT_Vector delta;
+                if (FT_Get_Kerning(f, FT_Get_Char_Index(f, previous), glyph, FT_KERNING_DEFAULT, &delta) == 0)
+                    x += static_cast<int>(delta.x >> 6);
+            }
+            previous = c;
+            if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER) != 0) continue;
+            const FT_GlyphSlot g = f->glyph;
+            for (unsigned row = 0; row < g->bitmap.rows; ++row) {
+                const int py = baseline - g->bitmap_top + static_cast<int>(row);
+                if (py < 0 || py >= height) continue;
+                for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                    const int px = x + g->bitmap_left + static_cast<int>(col);
+                    if (px < 0 || px >= width) continue;
+                    std::uint8_t& alpha = rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3];
+                    alpha = std::max(alpha, g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col]);
+                }
+            }
+            x += static_cast<int>(g->advance.x >> 6);
+        }
+    }
+    Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(rgba));
+    if (texture) texture->retain();  // the caller owns one reference
+    return texture;
+}
+
+}  // namespace engine

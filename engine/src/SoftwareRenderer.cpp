@@ -1,0 +1,169 @@
+#include "engine/SoftwareRenderer.h"
+
+#include "engine/Texture2D.h"
+#include "engine/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a;  // 0 … 1
+};
+
+int wrapIndex(int i, int size, Texture2D::Wrap wrap) {
+    if (wrap == Texture2D::Wrap::Repeat) {
+        i %= size;
+        return i < 0 ? i + size : i;
+    }
+    return std::clamp(i, 0, size - 1);
+}
+
+Rgba texel(const Texture2D& t, int x, int y) {
+    const auto& p = t.getTexParameters();
+    x = wrapIndex(x, t.getPixelsWide(), p.wrapS);
+    y = wrapIndex(y, t.getPixelsHigh(), p.wrapT);
+    const std::uint8_t* px = &t.getPixels()[(static_cast<std::size_t>(y) * t.getPixelsWide() + x) * 4];
+    return {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
+}
+
+Rgba sample(const Texture2D& t, float u, float v, bool magnified) {
+    const auto& p = t.getTexParameters();
+    const float x = u * static_cast<float>(t.getPixelsWide());
+    const float y = v * static_cast<float>(t.getPixelsHigh());
+    const Texture2D::Filter filter = magnified ? p.magFilter : p.minFilter;
+    if (filter == Texture2D::Filter::Nearest)
+        return texel(t, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
+    const Rgba c00 = texel(t, x0, y0), c10 = texel(t, x0 + 1, y0), c01 = texel(t, x0, y0 + 1),
+               c11 = texel(t, x0 + 1, y0 + 1);
+    // Weighted by alpha so transparent neighbours do not darken edges.
+    auto mix = [&](float Rgba::*ch) {
+        const float top = (c00.*ch * c00.a) * (1 - ax) + (c10.*ch * c10.a) * ax;
+        const float bottom = (c01.*ch * c01.a) * (1 - ax) + (c11.*ch * c11.a) * ax;
+        return top * (1 - ay) + bottom * ay;
+    };
+    const float a = (c00.a * (1 - ax) + c10.a * ax) * (1 - ay) + (c01.a * (1 - ax) + c11.a * ax) * ay;
+    if (a <= 0) return {0, 0, 0, 0};
+    return {mix(&Rgba::r) / a, mix(&Rgba::g) / a, mix(&Rgba::b) / a, a};
+}
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(const View& view) : mView(view) {}
+
+void SoftwareRenderer::beginFrame(Color4F clear) {
+    const Size frame = mView.getFrameSize();
+    mWidth = std::max(1, static_cast<int>(frame.width));
+    mHeight = std::max(1, static_cast<int>(frame.height));
+    mPixels.assign(static_cast<std::size_t>(mWidth) * mHeight * 4, 0);
+    const std::uint8_t c[4] = {static_cast<std::uint8_t>(std::lround(clear.r * 255)),
+                               static_cast<std::uint8_t>(std::lround(clear.g * 255)),
+                               static_cast<std::uint8_t>(std::lround(clear.b * 255)),
+                               static_cast<std::uint8_t>(std::lround(clear.a * 255))};
+    for (std::size_t i = 0; i < mPixels.size(); i += 4) std::copy(c, c + 4, &mPixels[i]);
+    mClips.clear();
+}
+
+void SoftwareRenderer::pushClip(const Rect& designRect) {
+    const Vec2 a = mView.designToFrame({designRect.getMinX(), designRect.getMaxY()});
+    const Vec2 b = mView.designToFrame({designRect.getMaxX(), designRect.getMinY()});
+    PixelRect r{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y))};
+    if (!mClips.empty()) {
+        const PixelRect& o = mClips.back();
+        r = {std::max(r.x0, o.x0), std::max(r.y0, o.y0), std::min(r.x1, o.x1), std::min(r.y1, o.y1)};
+    }
+    mClips.push_back(r);
+}
+
+void SoftwareRenderer::popClip() {
+    if (!mClips.empty()) mClips.pop_back();
+}
+
+void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                                     const std::uint16_t* indices, std::size_t indexCount) {
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+        triangle(texture, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+    }
+}
+
+void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, const Vertex& vb, const Vertex& vc) {
+    const Vec2 a = mView.designToFrame(va.position);
+    const Vec2 b = mView.designToFrame(vb.position);
+    const Vec2 c = mView.designToFrame(vc.position);
+    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::abs(area) < 1e-6f) return;
+
+    PixelRect bounds{0, 0, mWidth, mHeight};
+    if (!mClips.empty()) {
+        const PixelRect& clip = mClips.back();
+        bounds = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(mWidth, clip.x1), std::min(mHeight, clip.y1)};
+    }
+    const int x0 = std::max(bounds.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(bounds.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(bounds.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(bounds.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+
+    // Texels per pixel decide between the minifying and the magnifying filter.
+    bool magnified = true;
+    if (texture) {
+        const float du = (vb.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getPixelsWide());
+        const float dv = (vb.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getPixelsHigh());
+        const float pixels = a.distance(b);
+        magnified = pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
+    }
+
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
+            const float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+            const float w2 = 1 - w0 - w1;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            auto lerp = [&](float fa, float fb, float fc) { return fa * w0 + fb * w1 + fc * w2; };
+            Rgba src{lerp(va.color.r, vb.color.r, vc.color.r) / 255.f, lerp(va.color.g, vb.color.g, vc.color.g) / 255.f,
+                     lerp(va.color.b, vb.color.b, vc.color.b) / 255.f, lerp(va.color.a, vb.color.a, vc.color.a) / 255.f};
+            if (texture) {
+                const Rgba t = sample(*texture, lerp(va.texCoord.x, vb.texCoord.x, vc.texCoord.x),
+                                      lerp(va.texCoord.y, vb.texCoord.y, vc.texCoord.y), magnified);
+                src = {src.r * t.r, src.g * t.g, src.b * t.b, src.a * t.a};
+            }
+            if (src.a <= 0) continue;
+            std::uint8_t* dst = &mPixels[(static_cast<std::size_t>(y) * mWidth + x) * 4];
+            const float da = dst[3] / 255.f;
+            const float outA = src.a + da * (1 - src.a);
+            auto blend = [&](float s, std::uint8_t d) {
+                const float v = (s * src.a + (d / 255.f) * da * (1 - src.a)) / outA;
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+            };
+            dst[0] = blend(src.r, dst[0]);
+            dst[1] = blend(src.g, dst[1]);
+            dst[2] = blend(src.b, dst[2]);
+            dst[3] = static_cast<std::uint8_t>(std::lround(outA * 255));
+        }
+    }
+}
+
+Color4B SoftwareRenderer::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return {0, 0, 0, 0};
+    const std::uint8_t* p = &mPixels[(static_cast<std::size_t>(y) * mWidth + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool SoftwareRenderer::savePng(const std::string& path) const {
+    const std::vector<std::uint8_t> png = encodePng(mWidth, mHeight, mPixels);
+    if (png.empty()) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace engine

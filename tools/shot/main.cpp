@@ -1,0 +1,91 @@
+// orvello-shot: headless pictures of the game, for review without a display.
+//   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout
+//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH]
+//                                                         runs the app for N frames, saves the last
+#include "AssetRoot.h"
+#include "DemoApp.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/LayoutFile.h"
+#include "engine/Scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
+                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH]\n");
+    return 2;
+}
+
+bool parseSize(const std::string& text, Size& size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const float w = std::strtof(text.substr(0, x).c_str(), nullptr);
+    const float h = std::strtof(text.substr(x + 1).c_str(), nullptr);
+    if (w <= 0 || h <= 0) return false;
+    size = {w, h};
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string mode = argv[1];
+    const int positional = mode == "layout" ? 2 : 1;
+    if ((mode != "layout" && mode != "shot") || argc < 2 + positional) return usage();
+
+    HeadlessDriver::Options options;
+    options.frameSize = {720, 1280};
+    options.assetRoot = findAssetRoot();
+    int frames = 60;
+    for (int i = 2 + positional; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
+        if (arg == "--frames") frames = std::atoi(value.c_str());
+        else if (arg == "--lang") options.language = value;
+        else if (arg == "--data-dir") options.writablePath = value;
+        else if (arg == "--assets") options.assetRoot = value;
+        else if (arg == "--window" && parseSize(value, options.frameSize)) {}
+        else return usage();
+    }
+    if (options.assetRoot.empty()) {
+        std::fprintf(stderr, "orvello-shot: no asset root found next to the program; give one with --assets DIR\n");
+        return 1;
+    }
+
+    HeadlessDriver driver(options);
+    if (mode == "layout") {
+        FileUtils::instance().setSearchPaths({"720x1280"});
+        Director::getInstance()->setClearColor({1, 1, 1, 1});
+        Node* root = layout::load(argv[2]);
+        if (root == nullptr) return 1;
+        Scene* scene = Scene::create();
+        scene->addChild(root);
+        Director::getInstance()->runWithScene(scene);
+        driver.step();
+        if (!driver.saveScreenshot(argv[3])) {
+            std::fprintf(stderr, "orvello-shot: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    DemoApp app;
+    if (!driver.launch(app)) return 1;
+    driver.step(frames > 0 ? frames : 1);
+    if (!driver.saveScreenshot(argv[2])) {
+        std::fprintf(stderr, "orvello-shot: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
