@@ -171,7 +171,7 @@ Node* makeNode(Kind kind) {
     switch (kind) {
         case Kind::Node: return Node::create();
         case Kind::Sprite: return Sprite::create();
-        case Kind::LayerColor: return LayerColor::create();
+        case Kind::LayerColor: return LayerColor::create({0, 0, 0, 255});  // opaque unless the file says otherwise
         case Kind::Text: return ui::Text::create();
         case Kind::Button: return ui::Button::create();
         case Kind::ImageView: return ui::ImageView::create();

@@ -1,0 +1,51 @@
+// The window backend on a (virtual) display: a real window, one frame drawn, a pixel read back.
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "engine/sdl/DesktopRunner.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Window, DrawsAColourLayerThatReadsBack) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("Orvello", 0, 0, 180, 320, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    {
+        Director* director = Director::getInstance();
+        auto view = std::make_unique<View>();
+        view->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+        view->setDesignResolutionSize(720, 1280, ResolutionPolicy::ShowAll);
+        auto renderer = std::make_unique<sdl::SdlRenderer>(sdl, *view);
+        sdl::SdlRenderer* drawn = renderer.get();
+        director->setView(std::move(view));
+        director->setRenderer(std::move(renderer));
+        director->setClearColor({1, 1, 1, 1});
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({30, 160, 90, 255}, 360, 1280));  // the left half
+        director->runWithScene(scene);
+        director->step(1.f / 60);
+        EXPECT_EQ(drawn->readPixel(w / 4, h / 2), Color4B(30, 160, 90, 255));
+        EXPECT_EQ(drawn->readPixel(3 * w / 4, h / 2), Color4B(255, 255, 255, 255));
+        Director::purge();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+TEST(Window, SizeOption) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(sdl::parseWindowSize("540x960", w, h));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    for (const char* bad : {"", "540", "x960", "540x", "0x960", "540x-1", "54 0x960", "540x960x"})
+        EXPECT_FALSE(sdl::parseWindowSize(bad, w, h)) << bad;
+}
