@@ -1,5 +1,6 @@
 #include "AssetRoot.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -17,4 +18,10 @@ std::string findAssetRoot() {
         }
     }
     return {};
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/orvello/";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvello/";
+    return "./orvello-data/";
 }

@@ -1,18 +1,22 @@
 // The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR]
+//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--frames N] [--demo]
 #include "AssetRoot.h"
 #include "DemoApp.h"
+
+#include "core/WApplication.h"
 
 #include "engine/FileUtils.h"
 #include "engine/sdl/DesktopRunner.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
     engine::sdl::DesktopOptions options;
     std::string assets = findAssetRoot();
+    std::string dataDir = defaultDataDir();
+    bool demo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -20,10 +24,14 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--assets" && hasValue) {
             assets = argv[++i];
+        } else if (arg == "--data-dir" && hasValue) {
+            dataDir = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             options.maxFrames = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--demo") {
+            demo = true;
         } else {
-            std::fprintf(stderr, "usage: orvello-desktop [--window WxH] [--assets DIR] [--frames N]\n");
+            std::fprintf(stderr, "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--frames N] [--demo]\n");
             return 2;
         }
     }
@@ -32,6 +40,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::FileUtils::instance().setAssetRoot(assets);
-    DemoApp app;
+    engine::FileUtils::instance().setWritablePath(dataDir);
+    if (demo) {
+        DemoApp app;
+        return engine::sdl::runDesktop(app, options);
+    }
+    WApplication app;
     return engine::sdl::runDesktop(app, options);
 }

@@ -41,7 +41,7 @@ std::string languageFromLocale(const char* lcAll, const char* lcMessages, const 
             code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         if (code.size() < 2) continue;
-        code.resize(2);
+        if (code.size() > 2) return code;  // a three-letter language, such as "fil"
         // Norwegian locales name the written standard (Bokmål, Nynorsk); the language is Norwegian.
         if (code == "nb" || code == "nn") return "no";
         return code;

@@ -87,13 +87,21 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node) { mPausedTargets.
 void EventDispatcher::resumeEventListenersForTarget(Node* node) { mPausedTargets.erase(node); }
 
 void EventDispatcher::applyPendingChanges() {
-    for (auto& l : mPendingAdditions) mListeners.push_back(std::move(l));
+    for (auto& l : mPendingAdditions) {
+        // One removed and added back during the dispatch is still in the list: keep it once.
+        std::erase_if(mListeners, [&](const RefPtr<EventListener>& old) { return old.get() == l.get(); });
+        mListeners.push_back(std::move(l));
+    }
     mPendingAdditions.clear();
     std::erase_if(mListeners, [](const RefPtr<EventListener>& l) { return !l->mRegistered; });
 }
 
 bool EventDispatcher::isActive(const EventListener* listener) const {
     if (!listener->mRegistered || !listener->mEnabled) return false;
+    // Added during the current dispatch (maybe after being removed in it): it hears the next one.
+    for (const auto& l : mPendingAdditions) {
+        if (l.get() == listener) return false;
+    }
     if (listener->mNode == nullptr) return true;
     return listener->mNode->isRunning() && mPausedTargets.count(listener->mNode) == 0;
 }

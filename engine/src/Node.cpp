@@ -137,7 +137,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::detachChild(Node* child, bool cleanup) {
     RefPtr<Node> keep(child);  // the exit hooks run on a live node
-    if (mRunning) {
+    // The child's own state decides: during this node's enter or exit walk a sibling may not have
+    // entered yet, or may not have left yet.
+    if (child->mRunning) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -240,8 +242,11 @@ void Node::cleanup() {
 // --- Scheduling ---------------------------------------------------------------------------------
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !mRunning,
-                                                           [this](float dt) { update(dt); });
+    // Kept alive for the call: an update may take its own node off the tree.
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !mRunning, [this](float dt) {
+        RefPtr<Node> keep(this);
+        update(dt);
+    });
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
@@ -249,11 +254,19 @@ void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unsched
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(this, key, interval, -1, 0, !mRunning, std::move(callback));
+    Director::getInstance()->getScheduler()->schedule(this, key, interval, -1, 0, !mRunning,
+                                                      [this, callback = std::move(callback)](float dt) {
+                                                          RefPtr<Node> keep(this);
+                                                          callback(dt);
+                                                      });
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(this, key, 0, 0, delay, !mRunning, std::move(callback));
+    Director::getInstance()->getScheduler()->schedule(this, key, 0, 0, delay, !mRunning,
+                                                      [this, callback = std::move(callback)](float dt) {
+                                                          RefPtr<Node> keep(this);
+                                                          callback(dt);
+                                                      });
 }
 
 void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
@@ -277,7 +290,10 @@ void Node::resume() {
 // --- Actions ------------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (action) Director::getInstance()->getActionManager()->addAction(action, this, !mRunning);
+    Director* director = Director::getInstance();
+    // A paused node's first action must wait too; the action manager knows no pause without actions.
+    const bool paused = !mRunning || director->getScheduler()->isTargetPaused(this);
+    if (action) director->getActionManager()->addAction(action, this, paused);
     return action;
 }
 

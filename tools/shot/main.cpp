@@ -1,9 +1,10 @@
 // orvello-shot: headless pictures of the game, for review without a display.
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout
 //   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH]
-//                                                         runs the app for N frames, saves the last
+//                                                         runs the game for N frames, saves the last
+// --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
 #include "AssetRoot.h"
-#include "DemoApp.h"
+#include "core/WApplication.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -13,7 +14,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 using namespace engine;
 
@@ -59,6 +63,11 @@ int main(int argc, char** argv) {
         else if (arg == "--window" && parseSize(value, options.frameSize)) {}
         else return usage();
     }
+    std::string freshData;
+    if (options.writablePath.empty()) {
+        freshData = (std::filesystem::temp_directory_path() / ("orvello-shot-" + std::to_string(::getpid()))).string();
+        options.writablePath = freshData;
+    }
     if (options.assetRoot.empty()) {
         std::fprintf(stderr, "orvello-shot: no asset root found next to the program; give one with --assets DIR\n");
         return 1;
@@ -80,12 +89,11 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    DemoApp app;
+    WApplication app;
     if (!driver.launch(app)) return 1;
     driver.step(frames > 0 ? frames : 1);
-    if (!driver.saveScreenshot(argv[2])) {
-        std::fprintf(stderr, "orvello-shot: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    const bool saved = driver.saveScreenshot(argv[2]);
+    if (!saved) std::fprintf(stderr, "orvello-shot: cannot write %s\n", argv[2]);
+    if (!freshData.empty()) std::filesystem::remove_all(freshData);
+    return saved ? 0 : 1;
 }

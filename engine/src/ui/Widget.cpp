@@ -98,7 +98,10 @@ bool Widget::isInsideClippingAncestors(Vec2 worldPoint) const {
 }
 
 bool Widget::hitTest(Vec2 worldPoint) const {
-    const Vec2 local = convertToNodeSpace(worldPoint);
+    // Squashed flat (scale 0) there is nothing to touch, and no inverse to map the point with.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+    const Vec2 local = toWorld.inverse().apply(worldPoint);
     const Size size = getContentSize();
     return Rect(0, 0, size.width, size.height).containsPoint(local) && isInsideClippingAncestors(worldPoint);
 }
@@ -133,10 +136,11 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
-    if (mPressCancelled) return;
+    // The scroll view hears every move, also after it cancelled the press, so the drag goes on.
     if (ScrollView* scroll = findScrollingParent()) {
         if (scroll->interceptChildTouch(this, touch, TouchEventType::Moved)) return;
     }
+    if (mPressCancelled) return;
     setHighlighted(hitTest(touch->getLocation()));
     moveEvent();
 }
@@ -148,7 +152,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         mPressCancelled = false;
         return;
     }
-    const bool clicked = mHighlighted;
+    // Disabled while held: the touch no longer counts.
+    const bool clicked = mHighlighted && mEnabled;
     setHighlighted(false);
     if (clicked)
         releaseUpEvent();

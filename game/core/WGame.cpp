@@ -1,0 +1,238 @@
+#include "core/WGame.h"
+
+#include "core/WConsts.h"
+#include "core/WSoundManager.h"
+#include "core/WTaskManager.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WTutorialManager.h"
+#include "progress/WAchievementsManager.h"
+#include "progress/WProduct.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WScene.h"
+#include "screens/WSplashScene.h"
+#include "screens/WTransitionCrossFade.h"
+#include "services/WCallbacks.h"
+#include "services/WServices.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/Transition.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+WGame* WGame::mGame = nullptr;
+
+WGame::WGame() {
+    mProductManager = new WProductManager();
+    mDataBase = new WDataBase();
+    mUser = new WUser();
+    mAchievementsManager = new WAchievementsManager();
+    mTaskManager = new WTaskManager();
+    mSoundManager = new WSoundManager();
+    mTutorialManager = new WTutorialManager();
+}
+
+WGame::~WGame() {
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    delete mTutorialManager;
+    delete mAchievementsManager;
+    delete mProductManager;
+    delete mSocialService;
+    delete mAdsManager;
+    delete mStatisticManager;
+    delete mDailyQuestsManager;
+    delete mTaskManager;
+    delete mSoundManager;
+    delete mDataBase;
+    delete mUser;
+    mScenes.clear();
+    mSocialShares.clear();
+}
+
+void WGame::setGame(WGame* game) {
+    if (mGame == game) return;
+    WGame* old = mGame;
+    mGame = game;
+    delete old;
+}
+
+void WGame::setSocialService(WSocialService* service) {
+    if (service == mSocialService) return;
+    delete mSocialService;
+    mSocialService = service;
+}
+
+void WGame::setAdsManager(WAdsManager* manager) {
+    if (manager == mAdsManager) return;
+    delete mAdsManager;
+    mAdsManager = manager;
+}
+
+void WGame::setStatisticManager(WStatisticManager* manager) {
+    if (manager == mStatisticManager) return;
+    delete mStatisticManager;
+    mStatisticManager = manager;
+}
+
+void WGame::setSocialShare(const std::string& id, IWSocialShare* share) {
+    mSocialShares[id] = share;
+    if (share) share->setId(id);
+}
+
+IWSocialShare* WGame::getSocialShare(const std::string& id) const {
+    auto it = mSocialShares.find(id);
+    return it == mSocialShares.end() ? nullptr : it->second;
+}
+
+IWSocialShare* WGame::getActiveSocialShare() const {
+    return getSocialShare(mLang == "ru" ? WConsts::SS_VK : WConsts::SS_FACEBOOK);
+}
+
+void WGame::setLang(const std::string& code) {
+    mLang = code;
+    mUser->setStringData(WSave::OptionsLang, code);
+    if (mCurrentScene) {
+        WScene::applyLocalization(mCurrentScene);
+        mCurrentScene->onLocalizationChanged();
+    }
+}
+
+void WGame::init() {
+    if (mStatisticManager) mStatisticManager->init();
+    mProductManager->init();
+    if (mSocialService) {
+        mSocialService->init();
+        mSocialService->clearAllNotifications();
+    }
+    if (mAdsManager) {
+        mAdsManager->init();
+        mAdsManager->setCallback(new WAdsCallback());
+    }
+    for (auto& [id, share] : mSocialShares) {
+        if (share) share->init();
+    }
+    if (IWSocialShare* vk = getSocialShare(WConsts::SS_VK)) vk->setCallback(new WVKCallback());
+    if (IWSocialShare* fb = getSocialShare(WConsts::SS_FACEBOOK)) fb->setCallback(new WFBCallback());
+    if (mDailyQuestsManager) {
+        mDailyQuestsManager->init();
+        mDailyQuestsManager->setCallback(new WDailyQuestsCallback());
+    }
+}
+
+void WGame::registerScene(const std::string& name, WScene* scene) {
+    if (scene == nullptr || mScenes.count(name)) return;
+    scene->retain();
+    scene->setName(name);
+    mScenes[name] = scene;
+}
+
+WScene* WGame::getScene(const std::string& name) const {
+    auto it = mScenes.find(name);
+    return it == mScenes.end() ? nullptr : it->second;
+}
+
+void WGame::loadAllScenes() {
+    srand48(std::time(nullptr));
+    mDataBase->init();
+    mUser->init();
+    mAchievementsManager->init();
+
+    std::string lang = mUser->getStringData(WSave::OptionsLang);
+    if (lang.empty()) {
+        engine::Application* app = engine::Application::getInstance();
+        lang = app ? app->getCurrentLanguageCode() : std::string();
+    }
+    const auto& langs = WConsts::availableLangs;
+    mLang = std::find(langs.begin(), langs.end(), lang) != langs.end() ? lang : WConsts::defaultLanguage;
+
+    mSoundManager->init();
+    if (mSocialService) mSocialService->signIn();
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+
+    // In this order: "play", "main_game", "episodes", "episode_level", "shop", "time_attack"; each screen
+    // is added here as it is built.
+}
+
+template <class T>
+void WGame::createAndRegister(const std::string& name) {
+    if (mScenes.count(name) == 0) registerScene(name, WScene::createScene<T>());
+}
+
+WScene* WGame::runGame() {
+    if (mScenes.count("SPLASH") == 0) registerScene("SPLASH", WScene::createScene<WSplashScene>());
+    mCurrentScene = getScene("SPLASH");
+    return mCurrentScene;
+}
+
+WScene* WGame::changeScene(const std::string& name, const std::string& kind) {
+    if (mCurrentScene && mCurrentScene->getName() == name) return mCurrentScene;
+    WScene* scene = getScene(name);
+    if (scene == nullptr) return mCurrentScene;
+    mCurrentScene = scene;
+    const float d = WConsts::onEnterDuration;
+    engine::Scene* transition = nullptr;
+    if (kind == "back") transition = engine::TransitionSlideInL::create(d, scene);
+    else if (kind == "cross") transition = WTransitionCrossFade::create(d, scene);
+    else if (kind == "fade") transition = engine::TransitionFade::create(2 * d, scene, {255, 255, 255});
+    else transition = engine::TransitionSlideInR::create(d, scene);
+    engine::Director::getInstance()->replaceScene(transition ? transition : scene);
+    return mCurrentScene;
+}
+
+void WGame::update(float dt) {
+    mTaskManager->runSyncTasks();
+    mTutorialManager->update(dt);
+    mAchievementsManager->update();
+    mUser->update();
+}
+
+void WGame::onLostFocus() {
+    if (mSocialService) mSocialService->clearAllNotifications();
+    if (!mUser->getBoolData(WSave::OptionsNotification)) return;
+
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 4; ++i) texts.push_back(mDataBase->localizate("NOTIFY" + std::to_string(i)));
+
+    const std::string teaser = mDataBase->localizate("NOTIFY5");
+    const int episodes = mDataBase->getEpisodeCount();
+    for (int n = 0; n < 5 && episodes > 0; ++n) {
+        WEpisode* episode = mDataBase->getEpisode(static_cast<int>(lrand48() % episodes));
+        const int levels = episode->getDifficultCount();
+        const int level = levels > 0 ? static_cast<int>(lrand48() % levels) : 0;
+        const WEpisode::WWord word = episode->getWord(level, static_cast<int>(lrand48() % 100));
+        const std::string letters = WUtils::toU8String(episode->generateLetters(word));
+        texts.push_back(WUtils::formatText(teaser, letters));
+    }
+    for (std::size_t k = 1; k < texts.size(); ++k) std::swap(texts[k], texts[static_cast<std::size_t>(lrand48()) % (k + 1)]);
+
+    const int stars = mUser->getIntData(WSave::StarsCount);
+    for (int i = 0; i < episodes; ++i) {
+        WEpisode* episode = mDataBase->getEpisode(i);
+        const WEpisodeSave* save = mUser->getEpisodeSave(episode);
+        const int price = WUtils::toInt(episode->getInfo("price"));
+        if (save && save->locked && stars < price && price - stars <= 2) {
+            const std::string text = WUtils::formatText(mDataBase->localizate("NOTIFY6"), episode->getName(""));
+            texts.insert(texts.begin() + static_cast<long>(lrand48() % 4), text);
+            break;
+        }
+    }
+    const int crowns = mUser->getIntData(WSave::CrownScoreLastSession);
+    if (crowns > 10) {
+        const std::string text = WUtils::formatText(mDataBase->localizate("NOTIFY7"), std::to_string(crowns));
+        texts.insert(texts.begin() + static_cast<long>(lrand48() % 2), text);
+    }
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int offset = (local.tm_hour >= 10 && local.tm_hour <= 22) ? 0 : 43200;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (mSocialService) mSocialService->notify(static_cast<int>(i + 1) * 86400 + offset, texts[i]);
+    }
+}

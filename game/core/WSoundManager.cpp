@@ -1,0 +1,32 @@
+#include "core/WSoundManager.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+
+void WSoundManager::init() {
+    mSounds = {
+        {WSound::mainTheme, "sounds/main_theme.wav"},
+        {WSound::click, "sounds/click.mp3"},
+        {WSound::correctAnswer, "sounds/correct_answer.mp3"},
+        {WSound::wrongAnswer, "sounds/wrong_answer.mp3"},
+    };
+}
+
+void WSoundManager::playSound(const std::string& name) {
+    if (!WGame::getGame()->getUser()->getBoolData(WSave::OptionsSound)) return;
+    auto it = mSounds.find(name);
+    if (it != mSounds.end()) engine::Director::getInstance()->getAudio()->playEffect(it->second, false, 1.0f, 0.0f, 1.0f);
+}
+
+void WSoundManager::playMusic(const std::string& name) {
+    if (!WGame::getGame()->getUser()->getBoolData(WSave::OptionsMusic)) return;
+    auto it = mSounds.find(name);
+    if (it != mSounds.end()) engine::Director::getInstance()->getAudio()->playBackgroundMusic(it->second, true);
+}
+
+void WSoundManager::stopMusic() { engine::Director::getInstance()->getAudio()->stopBackgroundMusic(); }

@@ -1,0 +1,307 @@
+#include "core/WUtils.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "data/WDataBase.h"
+
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/LayoutFile.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <tinyxml2.h>
+
+#include <cstdarg>
+#include <ctime>
+#include <deque>
+#include <memory>
+
+namespace WUtils {
+
+std::u16string toU16String(const std::string& utf8) {
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        std::size_t extra;
+        char32_t cp;
+        if (c < 0x80) { extra = 0; cp = c; }
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) { extra = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+        else return {};
+        if (extra > 0 && i + extra >= utf8.size()) return {};
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) return {};
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return {};
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::u16string toU16String(const std::wstring& wide) {
+    std::u16string out;
+    out.reserve(wide.size());
+    for (wchar_t c : wide) out.push_back(static_cast<char16_t>(static_cast<std::uint32_t>(c) & 0xFFFF));
+    return out;
+}
+
+std::string toU8String(const std::u16string& utf16) {
+    std::string out;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t cp = utf16[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string toUpper(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string toLower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::u16string getAlphabete(const std::string&) {
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->getDataBase() == nullptr) return {};
+    return toU16String(game->getDataBase()->localizate("ALPHABET"));
+}
+
+std::string format(const char* fmt, ...) {
+    constexpr std::size_t kSize = 102400;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kSize]);
+    if (!buffer) return {};
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer.get(), kSize, fmt, args);
+    va_end(args);
+    return buffer.get();
+}
+
+std::string formatText(const std::string& fmt, const std::string& argument) {
+    std::string out;
+    int strings = 0;
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] != '%') {
+            out += fmt[i];
+        } else if (i + 1 < fmt.size() && fmt[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (i + 1 < fmt.size() && fmt[i + 1] == 's' && strings == 0) {
+            out += argument;
+            ++strings;
+            ++i;
+        } else {
+            return fmt;
+        }
+    }
+    return strings == 1 ? out : fmt;
+}
+
+std::vector<std::string> split(const std::string& s, char separator) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : s) {
+        if (c == separator && !piece.empty()) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+int toInt(const std::string& s) {
+    std::istringstream in(s);
+    int value = 0;
+    in >> value;
+    return in.fail() ? 0 : value;
+}
+
+float toFloat(const std::string& s) {
+    std::istringstream in(s);
+    float value = 0;
+    in >> value;
+    return in.fail() ? 0 : value;
+}
+
+int getTime() { return static_cast<int>(std::time(nullptr) - WConsts::timeOffset); }
+
+std::string timeToString(int s) {
+    if (s < 0) s = 0;
+    const char* separator = (s % 2 == 1) ? ":" : " ";
+    if (s >= 3600) return format("%d:%02d%s%02d", s / 3600, (s / 60) % 60, separator, s % 60);
+    return format("%d%s%02d", s / 60, separator, s % 60);
+}
+
+std::string xmlToString(const tinyxml2::XMLElement* element, const std::string& name, const std::string& def) {
+    const char* value = element ? element->Attribute(name.c_str()) : nullptr;
+    return value ? std::string(value) : def;
+}
+
+int xmlToInt(const tinyxml2::XMLElement* element, const std::string& name, int def) {
+    const char* value = element ? element->Attribute(name.c_str()) : nullptr;
+    return value ? toInt(value) : def;
+}
+
+float xmlToFloat(const tinyxml2::XMLElement* element, const std::string& name, float def) {
+    const char* value = element ? element->Attribute(name.c_str()) : nullptr;
+    return value ? toFloat(value) : def;
+}
+
+engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {
+    if (root == nullptr) return nullptr;
+    std::deque<engine::Node*> queue{root};
+    while (!queue.empty()) {
+        engine::Node* node = queue.front();
+        queue.pop_front();
+        if (engine::Node* found = node->getChildByName(name)) return found;
+        for (engine::Node* child : node->getChildren()) queue.push_back(child);
+    }
+    return nullptr;
+}
+
+template <class T>
+T* getChild(engine::Node* node, const std::string& name, bool recursive) {
+    if (node == nullptr) return nullptr;
+    engine::Node* found = recursive ? getChildByNameRecursevly(node, name) : node->getChildByName(name);
+    return dynamic_cast<T*>(found);
+}
+
+template engine::ui::Text* getChild<engine::ui::Text>(engine::Node*, const std::string&, bool);
+template engine::ui::Button* getChild<engine::ui::Button>(engine::Node*, const std::string&, bool);
+template engine::ui::ScrollView* getChild<engine::ui::ScrollView>(engine::Node*, const std::string&, bool);
+
+engine::ui::Widget* loadAsWidget(const std::string& path) {
+    engine::Node* root = engine::layout::load(path);
+    if (root == nullptr || root->getChildren().empty()) return nullptr;
+    auto* widget = dynamic_cast<engine::ui::Widget*>(root->getChildren().front());
+    if (widget == nullptr) return nullptr;
+    widget->retain();
+    widget->removeFromParent();
+    return widget;
+}
+
+void correctLayerPos(engine::Node* node) {
+    if (node == nullptr) return;
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    node->setPosition((design.width - WConsts::baseResolution.width) / 2,
+                      (design.height - WConsts::baseResolution.height) / 2);
+}
+
+namespace {
+
+std::map<std::string, engine::RefPtr<engine::Texture2D>>& textureCache() {
+    static auto* cache = new std::map<std::string, engine::RefPtr<engine::Texture2D>>();
+    return *cache;
+}
+
+}  // namespace
+
+void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback) {
+    auto& cache = textureCache();
+    auto it = cache.find(url);
+    if (it != cache.end()) {
+        if (callback) callback(it->second.get());
+        return;
+    }
+    engine::Director::getInstance()->getHttpClient()->get(url, "TextureUrl", [url, callback](const engine::HttpResponse& reply) {
+        if (!reply.succeeded) return;
+        engine::log("RESPONSE");
+        engine::Texture2D* texture = engine::Texture2D::createWithPngData(reply.body.data(), reply.body.size());
+        if (texture == nullptr) return;
+        textureCache()[url] = texture;
+        if (callback) callback(texture);
+    });
+}
+
+}  // namespace WUtils
+
+int ccstoi(const std::string& s) { return WUtils::toInt(s); }
+float ccstof(const std::string& s) { return WUtils::toFloat(s); }
+
+void WJSONMaker::set(const std::string& key, int value) { mValues[key] = {std::to_string(value), Number}; }
+void WJSONMaker::set(const std::string& key, bool value) { mValues[key] = {value ? "true" : "false", Boolean}; }
+void WJSONMaker::set(const std::string& key, float value) { mValues[key] = {WUtils::toString(value), Number}; }
+void WJSONMaker::set(const std::string& key, const char* value) { mValues[key] = {value ? value : "", String}; }
+void WJSONMaker::set(const std::string& key, const std::string& value) { mValues[key] = {value, String}; }
+
+namespace {
+
+// Quotes, backslashes and control characters are escaped: some values (quest ids, user ids) come from
+// outside. The game's own texts contain none, so their records read exactly as written.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += WUtils::format("\\u%04x", static_cast<unsigned>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string WJSONMaker::toString() const {
+    std::string out = "{";
+    for (const auto& [key, value] : mValues) {
+        out += "\"" + escaped(key) + "\":";
+        out += value.second == String ? "\"" + escaped(value.first) + "\"" : value.first;
+        out += ",";
+    }
+    if (!mValues.empty()) out.pop_back();
+    return out + "}";
+}

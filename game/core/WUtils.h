@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Node;
+class Texture2D;
+namespace ui {
+class Widget;
+}
+}  // namespace engine
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// Small helpers every part of the game uses: text conversion, numbers, the game clock, node lookup.
+namespace WUtils {
+
+// UTF-8 to UTF-16; text that is not valid UTF-8 gives an empty result.
+std::u16string toU16String(const std::string& utf8);
+// Each wide character cut to its low 16 bits.
+std::u16string toU16String(const std::wstring& wide);
+std::string toU8String(const std::u16string& utf16);
+// Only the ASCII letters change case; every other byte is kept.
+std::string toUpper(const std::string& s);
+std::string toLower(const std::string& s);
+// The current game language's "ALPHABET" text; the argument is not used.
+std::u16string getAlphabete(const std::string& language);
+// printf-style formatting, cut to 102399 bytes.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// printf-style formatting of a text with one "%s" (translated texts); a text with any other conversion
+// is not a valid template and comes back unformatted instead of reading arguments that are not there.
+std::string formatText(const std::string& fmt, const std::string& argument);
+// Pieces between separators; never an empty piece (a separator that would start one is kept in it).
+std::vector<std::string> split(const std::string& s, char separator);
+
+template <class T>
+std::string toString(const T& value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// The number at the start of s (leading blanks skipped), 0 when there is none.
+int toInt(const std::string& s);
+float toFloat(const std::string& s);
+
+// Seconds since 1970 minus WConsts::timeOffset: the clock of every saved time stamp.
+int getTime();
+// A clock display whose colon blinks: "1:05", "1 04", "1:02:05".
+std::string timeToString(int seconds);
+
+std::string xmlToString(const tinyxml2::XMLElement* element, const std::string& name, const std::string& def);
+int xmlToInt(const tinyxml2::XMLElement* element, const std::string& name, int def);
+float xmlToFloat(const tinyxml2::XMLElement* element, const std::string& name, float def);
+
+// The first node called name below root, breadth-first by parent; root itself is not compared.
+engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name);
+
+// A node called name below node (anywhere when recursive, else a direct child), when it is a T.
+template <class T>
+T* getChild(engine::Node* node, const std::string& name, bool recursive);
+
+// The first child of the layout file's root when it is a widget; the caller owns one reference on it.
+engine::ui::Widget* loadAsWidget(const std::string& path);
+// Centres a node of the base size (720 × 1280) in the design area.
+void correctLayerPos(engine::Node* node);
+
+// The picture at url, from the cache or downloaded; callback runs on the main thread, and never when the
+// download fails.
+void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback);
+
+}  // namespace WUtils
+
+int ccstoi(const std::string& s);
+float ccstof(const std::string& s);
+
+// A flat JSON object with members in key order, written without blanks: analytics records.
+class WJSONMaker {
+public:
+    enum Type { Number = 0, Boolean = 1, String = 2 };
+
+    void set(const std::string& key, int value);
+    void set(const std::string& key, bool value);
+    void set(const std::string& key, float value);
+    void set(const std::string& key, const char* value);
+    void set(const std::string& key, const std::string& value);
+    std::string toString() const;
+
+private:
+    std::map<std::string, std::pair<std::string, Type>> mValues;
+};

@@ -1,0 +1,73 @@
+#include "data/WDataBase.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "data/WEpisode.h"
+#include "data/WLocalization.h"
+
+#include "engine/FileUtils.h"
+
+namespace {
+
+std::string gameLang() {
+    const WGame* game = WGame::getGame();
+    return game != nullptr ? game->getLang() : std::string();
+}
+
+}  // namespace
+
+WDataBase::~WDataBase() { clearEpisodes(); }
+
+const std::vector<std::string>& WDataBase::episodeIds() {
+    static const std::vector<std::string> ids = {"e_nature",  "e_animals", "e_food",  "e_human", "e_science",
+                                                 "e_music",   "e_space",   "e_city",  "e_sport", "e_it"};
+    return ids;
+}
+
+void WDataBase::clearEpisodes() {
+    for (WEpisode* episode : mEpisodes) delete episode;
+    mEpisodes.clear();
+    delete mTimeAttackEpisode;
+    mTimeAttackEpisode = nullptr;
+}
+
+void WDataBase::init() {
+    mDictionary.clear();
+    clearEpisodes();
+    loadLocalization();
+    for (const std::string& id : episodeIds()) {
+        auto* episode = new WEpisode(this);
+        episode->load(id);
+        mEpisodes.push_back(episode);
+    }
+    mTimeAttackEpisode = new WEpisode(this);
+    mTimeAttackEpisode->load("time_attack");
+}
+
+WEpisode* WDataBase::getEpisode(int index) const {
+    if (index < 0 || index >= getEpisodeCount()) return nullptr;
+    return mEpisodes[static_cast<std::size_t>(index)];
+}
+
+bool WDataBase::hasWord(const std::string& word) const { return hasWord(word, gameLang()); }
+
+bool WDataBase::hasWord(const std::string& word, const std::string& lang) const {
+    const auto words = mDictionary.find(lang);
+    return words != mDictionary.end() && words->second.count(word) != 0;
+}
+
+void WDataBase::addWord(const std::string& lang, const std::string& word) { mDictionary[lang].insert(word); }
+
+void WDataBase::loadLocalization() {
+    const engine::FileUtils& files = engine::FileUtils::instance();
+    for (const std::string& lang : WConsts::availableLangs) {
+        mLocalization[lang] = WLocalization::parseLocalizateMap(files.getStringFromFile("localization/" + lang + ".txt"));
+    }
+}
+
+std::string WDataBase::localizate(const std::string& key) const {
+    const auto table = mLocalization.find(gameLang());
+    if (table == mLocalization.end()) return {};
+    const auto entry = table->second.find(key);
+    return entry != table->second.end() ? entry->second : std::string();
+}

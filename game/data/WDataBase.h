@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class WEpisode;
+
+// All word content, loaded once at start-up: the ten themed episodes in their fixed order, the
+// time-attack list, the localization tables of every language and, per language, a dictionary of every
+// word that any list holds (any of them counts as a right answer).
+class WDataBase {
+public:
+    WDataBase() = default;
+    virtual ~WDataBase();
+    WDataBase(const WDataBase&) = delete;
+    WDataBase& operator=(const WDataBase&) = delete;
+
+    // Loads the localization tables, the episodes and the time-attack list (again, when called twice).
+    void init();
+
+    int getEpisodeCount() const { return static_cast<int>(mEpisodes.size()); }
+    // Null outside 0 .. getEpisodeCount() - 1.
+    WEpisode* getEpisode(int index) const;
+    WEpisode* getTimeAttackEpisode() const { return mTimeAttackEpisode; }
+
+    // Whether the word (UTF-8, exactly as written) is in the dictionary of the game language.
+    bool hasWord(const std::string& word) const;
+    bool hasWord(const std::string& word, const std::string& lang) const;
+    // Called by the episodes while they read their word lists.
+    void addWord(const std::string& lang, const std::string& word);
+
+    // Reads "localization/<lang>.txt" of every supported language.
+    void loadLocalization();
+    // The text of key in the game language's table; no fallback to another language.
+    std::string localizate(const std::string& key) const;
+
+    // The episode ids in index order.
+    static const std::vector<std::string>& episodeIds();
+
+private:
+    void clearEpisodes();
+
+    std::vector<WEpisode*> mEpisodes;
+    WEpisode* mTimeAttackEpisode = nullptr;
+    std::map<std::string, std::unordered_map<std::string, std::string>> mLocalization;
+    std::map<std::string, std::unordered_set<std::string>> mDictionary;
+};

@@ -1,0 +1,205 @@
+#include "data/WEpisode.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WLocalization.h"
+
+#include "engine/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+std::string gameLang() {
+    const WGame* game = WGame::getGame();
+    return game != nullptr ? game->getLang() : std::string();
+}
+
+// The one shuffle of the game: forward Fisher-Yates on lrand48, so that a seeded run repeats exactly.
+template <class Sequence>
+void shuffle(Sequence& items) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const std::size_t j = static_cast<std::size_t>(lrand48()) % (i + 1);
+        std::swap(items[i], items[j]);
+    }
+}
+
+std::size_t length16(const std::string& utf8) { return WUtils::toU16String(utf8).size(); }
+
+// A set made only of one letter can never start with another: stop after this many tries.
+constexpr int kMaxSameLetterShuffles = 100;
+// A set with another letter in it finds a good order almost at once; past this, put one first by hand
+// rather than trust the generator forever.
+constexpr int kMaxShuffles = 10000;
+
+}  // namespace
+
+void WEpisode::load(const std::string& id) {
+    mId = id;
+    mPath = "data/episodes/" + id;
+    if (mPath.back() != '/') mPath += '/';
+
+    const engine::FileUtils& files = engine::FileUtils::instance();
+    mInfo = WLocalization::parseLocalizateMap(files.getStringFromFile(mPath + "info.txt"));
+    const std::string words = files.getStringFromFile(mPath + "data.txt");
+    const std::string names = files.getStringFromFile(mPath + "interface.txt");
+
+    parseWordList(words);
+
+    const auto nameTable = WLocalization::parseLocalizateMap(names);
+    for (const std::string& lang : WConsts::availableLangs) {
+        const auto name = nameTable.find(lang);
+        mInterface[lang]["EPISODE_NAME"] = name != nameTable.end() ? name->second : std::string();
+    }
+}
+
+void WEpisode::parseWordList(const std::string& text) {
+    std::string lang;
+    Level group;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+
+        // Lines end with CR LF; a last line without its line break keeps all of its letters.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+
+        if (line.size() >= 2 && line[0] == '$') {
+            lang = line.substr(1);
+            continue;
+        }
+        if (line.size() >= 2 && line[0] == '@') {
+            if (!group.empty()) {
+                mWords[lang].push_back(std::move(group));
+                group.clear();
+            }
+            continue;
+        }
+
+        std::istringstream tokens(line);
+        WWord entry;
+        if (!(tokens >> entry.word)) continue;
+        std::string count;
+        if (tokens >> count) entry.extraCount = WUtils::toInt(count);
+        tokens >> entry.extraLetters;
+        if (mDataBase != nullptr) mDataBase->addWord(lang, entry.word);
+        group.push_back(std::move(entry));
+    }
+    if (!group.empty()) mWords[lang].push_back(std::move(group));
+}
+
+std::string WEpisode::getInterfaceText(const std::string& lang, const std::string& key) const {
+    const auto table = mInterface.find(lang.empty() ? gameLang() : lang);
+    if (table == mInterface.end()) return {};
+    const auto text = table->second.find(key);
+    return text != table->second.end() ? text->second : std::string();
+}
+
+std::string WEpisode::getName(const std::string& lang) const { return getInterfaceText(lang, "EPISODE_NAME"); }
+
+std::string WEpisode::getDesc(const std::string& lang) const { return getInterfaceText(lang, "EPISODE_DESC"); }
+
+std::string WEpisode::getInfo(const std::string& key) const {
+    const auto value = mInfo.find(key);
+    return value != mInfo.end() ? value->second : std::string();
+}
+
+const std::vector<WEpisode::Level>* WEpisode::getLevels(const std::string& lang) const {
+    const auto levels = mWords.find(lang);
+    return levels != mWords.end() && !levels->second.empty() ? &levels->second : nullptr;
+}
+
+void WEpisode::getEpisodeLangs(std::vector<std::string>& out) const {
+    out.clear();
+    for (const auto& [lang, levels] : mWords) {
+        if (!levels.empty()) out.push_back(lang);
+    }
+}
+
+bool WEpisode::hasLang(const std::string& lang) const { return getLevels(lang) != nullptr; }
+
+int WEpisode::getDifficultCount() const { return getDifficultCount(gameLang()); }
+
+int WEpisode::getDifficultCount(const std::string& lang) const {
+    const auto* levels = getLevels(lang);
+    return levels != nullptr ? static_cast<int>(levels->size()) : 0;
+}
+
+WEpisode::Level* WEpisode::findLevel(int level) {
+    const auto levels = mWords.find(gameLang());
+    if (levels == mWords.end() || level < 0 || static_cast<std::size_t>(level) >= levels->second.size()) return nullptr;
+    return &levels->second[static_cast<std::size_t>(level)];
+}
+
+void WEpisode::suffleDifficult(int level) {
+    Level* words = findLevel(level);
+    if (words == nullptr) return;
+    shuffle(*words);
+    // Bring a shortest remaining word forward for each easy slot; only a strictly shorter one replaces
+    // the word in the slot, so among equals the shuffled order decides.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(WConsts::easyWordsCount) && i < words->size(); ++i) {
+        for (std::size_t k = words->size() - 1; k > i; --k) {
+            if (length16((*words)[k].word) < length16((*words)[i].word)) std::swap((*words)[i], (*words)[k]);
+        }
+    }
+}
+
+WEpisode::WWord WEpisode::getWord(int level, int n) const {
+    const auto levels = mWords.find(gameLang());
+    if (levels == mWords.end() || level < 0 || static_cast<std::size_t>(level) >= levels->second.size()) return {};
+    const Level& words = levels->second[static_cast<std::size_t>(level)];
+    return words[static_cast<unsigned>(n) % words.size()];
+}
+
+std::u16string WEpisode::generateLetters(const WWord& w) const {
+    std::u16string letters = WUtils::toU16String(w.word);
+    if (w.extraCount > 0) {
+        std::u16string pool = WUtils::toU16String(w.extraLetters);
+        if (!pool.empty()) {
+            shuffle(pool);
+            for (std::int32_t i = 0; i < w.extraCount; ++i) letters += pool[static_cast<std::size_t>(i) % pool.size()];
+        } else {
+            const std::u16string alphabet = WUtils::getAlphabete(gameLang());
+            if (!alphabet.empty()) {
+                for (std::int32_t i = 0; i < w.extraCount; ++i)
+                    letters += alphabet[static_cast<std::size_t>(lrand48()) % alphabet.size()];
+            }
+        }
+    }
+    if (letters.empty()) return letters;
+
+    const char16_t first = letters[0];
+    const bool hasOther = letters.find_first_not_of(first) != std::u16string::npos;
+    shuffle(letters);
+    for (int tries = 0; letters[0] == first; ++tries) {
+        if (!hasOther && tries >= kMaxSameLetterShuffles) break;
+        if (hasOther && tries >= kMaxShuffles) {
+            std::swap(letters[0], letters[letters.find_first_not_of(first)]);
+            break;
+        }
+        shuffle(letters);
+    }
+    return letters;
+}
+
+int WEpisode::getCrownScore(int level) const {
+    const auto crown = mInfo.find("crown");
+    if (crown == mInfo.end()) return WConsts::crownScorePerLevel;
+    const std::vector<std::string> pieces = WUtils::split(crown->second, ',');
+    if (pieces.empty()) return WConsts::crownScorePerLevel;
+    const std::size_t index = std::min(static_cast<std::size_t>(std::max(level, 0)), pieces.size() - 1);
+    return WUtils::toInt(pieces[index]);
+}
+
+int WEpisode::getCrownScore() const {
+    int total = 0;
+    for (int level = 0, count = getDifficultCount(); level < count; ++level) total += getCrownScore(level);
+    return total;
+}

@@ -1,0 +1,71 @@
+// The grant side of the shop: reward items granted, timed and announced.
+#include "menus/WShopScene.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WTaskManager.h"
+#include "core/WUtils.h"
+#include "menus/WInappDialog.h"
+#include "progress/WProduct.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "services/WServices.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Node.h"
+#include "engine/ui/Text.h"
+
+void WShopScene::applyInapp(const std::string& itemId, int amount) {
+    WGame::getGame()->getTaskManager()->addSyncTask([itemId, amount] {
+        WGame* game = WGame::getGame();
+        auto it = WConsts::inappsMap.find(itemId);
+        if (it == WConsts::inappsMap.end()) return;
+        const WConsts::WInappInfo& info = it->second;
+        WUser* user = game->getUser();
+        if (info.kind == 3) user->setIntData("INAPPTIME_" + itemId, WUtils::getTime());
+        WProduct* product = game->getProductManager()->getProduct(info.product);
+        if (product == nullptr) return;
+        const int granted = amount < 1 ? info.amount : amount;
+
+        WJSONMaker record;
+        record.set("id", itemId);
+        record.set("action", false);
+        WStatistic::fillJSON(record);
+        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("inapp_applied", record.toString());
+
+        product->apply(granted);
+        if (info.kind == 1) user->setBoolData("INAPP_" + itemId, true);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("inapp_applied", product);
+
+        if (!product->getName().empty()) {
+            WInappDialog* dialog = WInappDialog::create();
+            if (dialog == nullptr || game->getCurrentScene() == nullptr) return;
+            dialog->loadFromFile("interface/shop/msg_box_inapp.csb");
+            dialog->initByProduct(product, granted);
+            game->getCurrentScene()->showDialog(dialog);
+        }
+    });
+}
+
+bool WShopScene::isInappTimed(const std::string& itemId) {
+    auto it = WConsts::inappsMap.find(itemId);
+    if (it == WConsts::inappsMap.end() || it->second.kind != 3) return false;
+    const int stamp = WGame::getGame()->getUser()->getIntData("INAPPTIME_" + itemId);
+    return static_cast<float>(WUtils::getTime()) - it->second.duration < static_cast<float>(stamp);
+}
+
+void WShopScene::updateTimer(const std::string& itemId, engine::Node* row) {
+    auto it = WConsts::inappsMap.find(itemId);
+    if (row == nullptr || it == WConsts::inappsMap.end() || it->second.kind != 3) return;
+    const int elapsed = WUtils::getTime() - WGame::getGame()->getUser()->getIntData("INAPPTIME_" + itemId);
+    const int duration = static_cast<int>(it->second.duration);
+    auto* time = WUtils::getChild<engine::ui::Text>(row, "TIME", true);
+    engine::Node* idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
+    const bool cooling = elapsed < duration;
+    if (time) {
+        time->setVisible(cooling);
+        if (cooling) time->setString(WUtils::timeToString(duration - elapsed));
+    }
+    if (idle) idle->setVisible(!cooling);
+}

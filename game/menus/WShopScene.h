@@ -1,0 +1,21 @@
+#pragma once
+
+#include "screens/WScene.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+// The shop. Its static functions are the one way reward items are granted and timed, wherever the
+// grant comes from (the shop rows, the advertisement and social callbacks, the more-stars dialog).
+class WShopScene : public WScene {
+public:
+    // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
+    static void applyInapp(const std::string& itemId, int amount);
+    // True while a cooldown item waits after its last grant.
+    static bool isInappTimed(const std::string& itemId);
+    // Shows a cooldown row's countdown ("TIME") or its idle look ("NO_TIME").
+    static void updateTimer(const std::string& itemId, engine::Node* row);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "services/WServices.h"
+
+#include <string>
+
+// Local stand-ins for the platform services, so every flow of the game runs on a developer's machine.
+
+// Advertisements "finish" at once, so a rewarded video's reward is granted immediately.
+class WWinAdsManager : public WAdsManager {
+public:
+    bool hasAds(WAds::Type) override { return true; }
+    void showAds(WAds::Type type, const std::string& placement) override;
+};
+
+// A social network that logs in and out on request and answers a group join.
+class WWinSocialShare : public IWSocialShare {
+public:
+    void init() override { mLoggedIn = false; }
+    void login() override { mLoggedIn = true; }
+    bool isLoggedIn() override { return mLoggedIn; }
+    void logout() override { mLoggedIn = false; }
+    void share(const std::string&) override {}
+    void sendEvent(const std::string& json) override;
+    std::string getUserInformation() override;
+
+private:
+    bool mLoggedIn = false;
+};
+
+// Analytics records go to "stats.txt" in the writable directory, one record per event.
+class WWinStatisticManage : public WStatisticManager {
+public:
+    void send(const std::string& event, const std::string& json) override;
+    // Where the records go, fixed at the first record.
+    const std::string& path();
+
+private:
+    std::string mPath;
+};

@@ -1,0 +1,318 @@
+#include "progress/WUser.h"
+
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "progress/WSave.h"
+#include "screens/WScene.h"
+
+#include "engine/FileUtils.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+const char* const kSaveFile = "user.json";
+
+std::string gameLang() {
+    const WGame* game = WGame::getGame();
+    return game != nullptr ? game->getLang() : std::string();
+}
+
+// Stored texts are written between quotes; escaping keeps the file readable whatever a text holds, and
+// leaves ordinary texts as they are.
+void appendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (byte < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                    out += escaped;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+std::string stringOf(const rapidjson::Value& value) { return {value.GetString(), value.GetStringLength()}; }
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    const auto found = object.FindMember(name);
+    return found != object.MemberEnd() ? &found->value : nullptr;
+}
+
+}  // namespace
+
+void WUserData::recalcStars() {
+    starCount = 0;
+    for (WEpisodeSave& save : episodes) {
+        save.starCount = 0;
+        for (const int stars : save.stars) save.starCount += stars;
+        starCount += save.starCount;
+    }
+}
+
+void WUser::init() {
+    WSave::setDefaults(*this);
+    mChanged = false;
+    mSavePath = engine::FileUtils::instance().getWritablePath() + kSaveFile;
+    initUserData();
+    load();
+}
+
+void WUser::update() {
+    if (!mChanged) return;
+    save();
+    mChanged = false;
+}
+
+void WUser::initUserData() {
+    mUserData.clear();
+    const WGame* game = WGame::getGame();
+    WDataBase* dataBase = game != nullptr ? game->getDataBase() : nullptr;
+    if (dataBase == nullptr) return;
+    std::vector<std::string> langs;
+    for (int i = 0; i < dataBase->getEpisodeCount(); ++i) {
+        WEpisode* episode = dataBase->getEpisode(i);
+        episode->getEpisodeLangs(langs);
+        for (const std::string& lang : langs) {
+            const auto levels = static_cast<std::size_t>(episode->getDifficultCount(lang));
+            WEpisodeSave save;
+            save.id = episode->getId();
+            save.lang = lang;
+            save.stars.assign(levels, 0);
+            save.complete.assign(levels, false);
+            save.episode = episode;
+            save.locked = i != 0;
+            WUserData& data = mUserData[lang];
+            data.episodes.push_back(std::move(save));
+            data.starCount = 0;
+        }
+    }
+}
+
+std::string WUser::toJSON() const {
+    std::string out = "{ \"vars\":{";
+    bool first = true;
+    for (const auto& [key, value] : mData) {
+        if (!first) out += ',';
+        first = false;
+        appendQuoted(out, key);
+        out += ':';
+        appendQuoted(out, value);
+    }
+    out += "}, \"episodes\":[";
+    first = true;
+    for (const auto& [lang, data] : mUserData) {
+        for (const WEpisodeSave& save : data.episodes) {
+            if (!first) out += ',';
+            first = false;
+            out += "{\"id\":";
+            appendQuoted(out, save.id);
+            out += ",\"lang\":";
+            appendQuoted(out, save.lang);
+            out += save.locked ? ",\"locked\":\"1\"" : ",\"locked\":\"0\"";
+            out += ",\"stars\":[";
+            for (std::size_t k = 0; k < save.stars.size(); ++k) {
+                if (k > 0) out += ',';
+                out += std::to_string(save.stars[k]);
+            }
+            out += "],\"complete\":[";
+            for (std::size_t k = 0; k < save.complete.size(); ++k) {
+                if (k > 0) out += ',';
+                out += save.complete[k] ? "true" : "false";
+            }
+            out += "]}";
+        }
+    }
+    out += "] }";
+    return out;
+}
+
+void WUser::save() {
+    if (mSavePath.empty()) return;
+    // The write goes through a temporary file and a rename: a crash mid-write leaves the old file whole.
+    engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath);
+}
+
+void WUser::keepAside(const std::string& text) const {
+    namespace fs = std::filesystem;
+    const std::string base = mSavePath + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    std::error_code error;
+    for (int n = 1; fs::exists(aside, error) && n < 100; ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(mSavePath, aside, error);
+    if (error) engine::FileUtils::instance().writeStringToFile(text, aside);
+}
+
+void WUser::load() {
+    if (mSavePath.empty()) return;
+    const engine::FileUtils& files = engine::FileUtils::instance();
+    if (!files.isFileExist(mSavePath)) return;
+    const std::string text = files.getStringFromFile(mSavePath);
+
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        // Nothing of it is used, but it may be the player's only copy of their progress.
+        if (!text.empty()) keepAside(text);
+        return;
+    }
+
+    if (const rapidjson::Value* vars = member(document, "vars"); vars != nullptr && vars->IsObject()) {
+        for (auto var = vars->MemberBegin(); var != vars->MemberEnd(); ++var) {
+            if (var->value.IsString()) mData[stringOf(var->name)] = stringOf(var->value);
+        }
+    }
+
+    const rapidjson::Value* episodes = member(document, "episodes");
+    if (episodes == nullptr || !episodes->IsArray()) return;
+    for (const rapidjson::Value& entry : episodes->GetArray()) {
+        if (!entry.IsObject()) continue;
+        const rapidjson::Value* id = member(entry, "id");
+        const rapidjson::Value* lang = member(entry, "lang");
+        if (id == nullptr || !id->IsString() || lang == nullptr || !lang->IsString()) continue;
+        // Episodes and languages the database no longer has are dropped.
+        const auto data = mUserData.find(stringOf(*lang));
+        if (data == mUserData.end()) continue;
+        WEpisodeSave* save = nullptr;
+        for (WEpisodeSave& candidate : data->second.episodes) {
+            if (candidate.id == stringOf(*id)) {
+                save = &candidate;
+                break;
+            }
+        }
+        if (save == nullptr) continue;
+
+        if (const rapidjson::Value* locked = member(entry, "locked"); locked != nullptr && locked->IsString())
+            save->locked = WUtils::toInt(stringOf(*locked)) != 0;
+        // Levels beyond the saved arrays keep their fresh values; surplus elements are for levels that
+        // no longer exist.
+        if (const rapidjson::Value* stars = member(entry, "stars"); stars != nullptr && stars->IsArray()) {
+            for (rapidjson::SizeType k = 0; k < stars->Size() && k < save->stars.size(); ++k) {
+                if ((*stars)[k].IsInt()) save->stars[k] = (*stars)[k].GetInt();
+            }
+        }
+        if (const rapidjson::Value* complete = member(entry, "complete"); complete != nullptr && complete->IsArray()) {
+            for (rapidjson::SizeType k = 0; k < complete->Size() && k < save->complete.size(); ++k) {
+                if ((*complete)[k].IsBool()) save->complete[k] = (*complete)[k].GetBool();
+            }
+        }
+        data->second.recalcStars();
+    }
+}
+
+void WUser::setStringData(const std::string& key, const std::string& value) {
+    mData[key] = value;
+    mChanged = true;
+}
+
+void WUser::setIntData(const std::string& key, int value) { setStringData(key, std::to_string(value)); }
+
+void WUser::setBoolData(const std::string& key, bool value) { setStringData(key, value ? "1" : "0"); }
+
+void WUser::setFloatData(const std::string& key, float value) { setStringData(key, WUtils::toString(value)); }
+
+void WUser::setDefaultData(const std::string& key, const std::string& value) { mDefaultData[key] = value; }
+
+std::string WUser::getStringData(const std::string& key) const {
+    if (const auto value = mData.find(key); value != mData.end()) return value->second;
+    if (const auto value = mDefaultData.find(key); value != mDefaultData.end()) return value->second;
+    return {};
+}
+
+int WUser::getIntData(const std::string& key) const {
+    const std::string text = getStringData(key);
+    return text.empty() ? 0 : ccstoi(text);
+}
+
+bool WUser::getBoolData(const std::string& key) const {
+    const std::string text = getStringData(key);
+    return !text.empty() && ccstoi(text) != 0;
+}
+
+float WUser::getFloatData(const std::string& key) const {
+    const std::string text = getStringData(key);
+    return text.empty() ? 0.f : ccstof(text);
+}
+
+void WUser::setEnergy(int value) {
+    setIntData(WSave::Energy, value);
+    WScene::updateUserCurrency(true);
+}
+
+void WUser::addEnergy(int amount) {
+    setIntData(WSave::Energy, getIntData(WSave::Energy) + amount);
+    WScene::updateUserCurrency(amount != 0);
+}
+
+void WUser::addCrownScore(int amount) {
+    setIntData(WSave::CrownScore, getIntData(WSave::CrownScore) + amount);
+    setIntData(WSave::CrownScoreLastSession, getIntData(WSave::CrownScoreLastSession) + amount);
+}
+
+WUserData& WUser::getUserData() { return mUserData[gameLang()]; }
+
+WEpisodeSave* WUser::getEpisodeSave(const WEpisode* episode) {
+    for (WEpisodeSave& save : getUserData().episodes) {
+        if (save.episode == episode) return &save;
+    }
+    return nullptr;
+}
+
+void WUser::unlockEpisoed(const WEpisode* episode) {
+    WEpisodeSave* save = getEpisodeSave(episode);
+    if (save == nullptr) return;
+    save->locked = false;
+    mChanged = true;
+}
+
+void WUser::setEpisodeStars(const WEpisode* episode, int level, int stars) {
+    WEpisodeSave* save = getEpisodeSave(episode);
+    int old = 0;
+    if (save != nullptr && level >= 0 && static_cast<std::size_t>(level) < save->stars.size()) {
+        const auto k = static_cast<std::size_t>(level);
+        old = save->stars[k];
+        if (old < stars) save->stars[k] = stars;
+        save->complete[k] = true;
+    }
+    getUserData().recalcStars();
+    if (old < stars) setIntData(WSave::StarsCount, getIntData(WSave::StarsCount) + stars - old);
+}
+
+int WUser::getEpisodeStars(const WEpisode* episode, int level) {
+    const WEpisodeSave* save = getEpisodeSave(episode);
+    if (save == nullptr || level < 0 || static_cast<std::size_t>(level) >= save->stars.size()) return 0;
+    return save->stars[static_cast<std::size_t>(level)];
+}
+
+int WUser::getEpisodeStars(const WEpisode* episode) {
+    const WEpisodeSave* save = getEpisodeSave(episode);
+    return save != nullptr ? save->starCount : 0;
+}
+
+bool WUser::isEpisodeLevelComplete(const WEpisode* episode, int level) {
+    const WEpisodeSave* save = getEpisodeSave(episode);
+    if (save == nullptr || level < 0 || static_cast<std::size_t>(level) >= save->stars.size()) return false;
+    const auto k = static_cast<std::size_t>(level);
+    return save->stars[k] > 0 || save->complete[k];
+}
+
+int WUser::getStarCount() { return getUserData().starCount; }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class WEpisode;
+
+// One episode's progress in one language.
+struct WEpisodeSave {
+    std::string id;
+    std::string lang;
+    // Best stars (0 to 3) per level; as long as the episode has levels in lang.
+    std::vector<int> stars;
+    // Per level: won at least once.
+    std::vector<bool> complete;
+    int starCount = 0;
+    // The database episode (not owned); saves are found by this pointer.
+    WEpisode* episode = nullptr;
+    bool locked = true;
+};
+
+// The progress of one language: every database episode that has levels in it, in database order.
+struct WUserData {
+    int starCount = 0;
+    std::vector<WEpisodeSave> episodes;
+
+    // Sums the stars of every save, and of the language.
+    void recalcStars();
+};
+
+// The player's profile: a store of named values kept as text, with defaults that are never saved, and
+// the progress of every episode per language. Saved whole to "user.json" in the writable directory at
+// the end of any frame that changed it.
+class WUser {
+public:
+    WUser() = default;
+
+    // Defaults, the save path, fresh progress, then the save file merged into it.
+    void init();
+    // Saves when something changed since the last save; runs every frame.
+    void update();
+    void save();
+    void load();
+    // Progress of a fresh profile: every episode locked except the first, no stars.
+    void initUserData();
+    // The text of "user.json".
+    std::string toJSON() const;
+
+    void setStringData(const std::string& key, const std::string& value);
+    void setIntData(const std::string& key, int value);
+    void setBoolData(const std::string& key, bool value);
+    void setFloatData(const std::string& key, float value);
+    void setDefaultData(const std::string& key, const std::string& value);
+    // The stored value, else the default, else "" / 0 / false.
+    std::string getStringData(const std::string& key) const;
+    int getIntData(const std::string& key) const;
+    bool getBoolData(const std::string& key) const;
+    float getFloatData(const std::string& key) const;
+
+    void setEnergy(int value);
+    void addEnergy(int amount);
+    // Adds to the crown score and to the crowns of this session.
+    void addCrownScore(int amount);
+
+    // The progress of the game language (created empty when there is none).
+    WUserData& getUserData();
+    // Null when the episode has no save in the game language.
+    WEpisodeSave* getEpisodeSave(const WEpisode* episode);
+    void unlockEpisoed(const WEpisode* episode);
+    // Keeps the best result of a level, marks it won, and adds every improvement to the star balance.
+    void setEpisodeStars(const WEpisode* episode, int level, int stars);
+    int getEpisodeStars(const WEpisode* episode, int level);
+    int getEpisodeStars(const WEpisode* episode);
+    bool isEpisodeLevelComplete(const WEpisode* episode, int level);
+    int getStarCount();
+
+    const std::string& getSavePath() const { return mSavePath; }
+    bool isChanged() const { return mChanged; }
+
+private:
+    // Puts an unreadable save file aside, so that the next save does not destroy the only copy.
+    void keepAside(const std::string& text) const;
+
+    std::map<std::string, WUserData> mUserData;
+    std::unordered_map<std::string, std::string> mData;
+    std::unordered_map<std::string, std::string> mDefaultData;
+    std::string mSavePath;
+    bool mChanged = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Action;
+class Node;
+}  // namespace engine
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+// One kind of element of an animation script, turned into an engine action.
+class WAnimation {
+public:
+    virtual ~WAnimation() = default;
+    // The action for the element, autoreleased; null when nothing can be built.
+    virtual engine::Action* parse(const tinyxml2::XMLElement* element) = 0;
+};
+
+class WAnimationSequence : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationGroup : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationRepeat : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationDelay : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationMove : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationRotate : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationScale : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationFade : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+class WAnimationWait : public WAnimation {
+public:
+    engine::Action* parse(const tinyxml2::XMLElement* element) override;
+};
+
+// Turns the elements of animation scripts ("anims/*.xml") into actions and loads scripts onto nodes.
+class WAnimationParser {
+public:
+    static WAnimationParser* instance();
+    // The action of an element of one of the nine kinds; null for any other element.
+    static engine::Action* parse(const tinyxml2::XMLElement* element);
+    // Adds one animation controller to node for each top-level element of the script at path.
+    static void loadAnimationFromFile(const std::string& path, engine::Node* node);
+
+private:
+    WAnimationParser();
+
+    std::map<std::string, std::unique_ptr<WAnimation>> mAnimations;
+};

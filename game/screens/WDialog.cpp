@@ -1,0 +1,116 @@
+#include "screens/WDialog.h"
+
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "screens/WDialogManager.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/LayoutFile.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <deque>
+
+using namespace engine;
+
+namespace {
+
+// A touch listener that claims every touch that reaches it.
+void swallowTouches(Node* node) {
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [](Touch*, Event*) {};
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+template <class T>
+T* showMessage(const std::string& path, const std::string& caption, const std::string& description) {
+    T* dialog = T::create();
+    if (dialog == nullptr) return nullptr;
+    dialog->loadFromFile(path);
+    if (auto* text = WUtils::getChild<ui::Text>(dialog, "CAPTION", true)) text->setString(caption);
+    if (auto* text = WUtils::getChild<ui::Text>(dialog, "DESCRIPTION", true)) text->setString(description);
+    return dialog;
+}
+
+void showOnCurrentScene(WDialog* dialog) {
+    WGame* game = WGame::getGame();
+    if (dialog && game && game->getCurrentScene()) game->getCurrentScene()->showDialog(dialog);
+}
+
+}  // namespace
+
+WDialog* WDialog::create() { return createObject<WDialog>(); }
+
+WDialog* WDialog::create(const std::string& path) {
+    WDialog* dialog = create();
+    if (dialog) dialog->loadFromFile(path);
+    return dialog;
+}
+
+void WDialog::loadFromFile(const std::string& path) {
+    removeAllChildren();
+    Node* layout = layout::load(path);
+    mBackgroundLayer = LayerColor::create({43, 43, 43, 100});
+    const Size size = mBackgroundLayer->getContentSize();
+    addChild(mBackgroundLayer, 0);
+    mBackgroundLayer->setScale(2);
+    mBackgroundLayer->setPosition(-size.width / 2, -size.height / 2);
+    mBackgroundLayer->setVisible(false);
+    swallowTouches(mBackgroundLayer);
+    if (layout) addChild(layout, 1);
+    applyOnButtonClicked();
+}
+
+void WDialog::applyOnButtonClicked() {
+    std::deque<Node*> queue{this};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+            button->setPressedActionEnabled(true);
+            button->addClickEventListener([this, button](Ref*) { onButtonClicked(button); });
+        }
+        for (Node* child : node->getChildren()) queue.push_back(child);
+    }
+}
+
+void WDialog::dismiss() {
+    if (mManager) mManager->dismissDialog(this);
+}
+
+void WDialog::showOkDialog(const std::string& caption, const std::string& description, std::function<void()> callback) {
+    WOkDialog* dialog = showMessage<WOkDialog>("interface/dialogs/msg_box_ok.csb", caption, description);
+    if (dialog == nullptr) return;
+    dialog->mOnOk = std::move(callback);
+    showOnCurrentScene(dialog);
+}
+
+void WDialog::showYesNoDialog(const std::string& caption, const std::string& description,
+                              std::function<void(bool)> callback) {
+    WYesNoDialog* dialog = showMessage<WYesNoDialog>("interface/dialogs/msg_box_yes_no.csb", caption, description);
+    if (dialog == nullptr) return;
+    dialog->mOnAnswer = std::move(callback);
+    showOnCurrentScene(dialog);
+}
+
+WOkDialog* WOkDialog::create() { return createObject<WOkDialog>(); }
+
+void WOkDialog::onButtonClicked(ui::Button* button) {
+    RefPtr<WOkDialog> keep(this);  // the callback may open other dialogs or switch screens
+    if (button->getName() == "BTN_OK" && mOnOk) mOnOk();
+    dismiss();
+}
+
+WYesNoDialog* WYesNoDialog::create() { return createObject<WYesNoDialog>(); }
+
+void WYesNoDialog::onButtonClicked(ui::Button* button) {
+    RefPtr<WYesNoDialog> keep(this);
+    if (mOnAnswer) mOnAnswer(button->getName() == "BTN_YES");
+    dismiss();
+}

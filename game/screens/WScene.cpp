@@ -1,0 +1,152 @@
+#include "screens/WScene.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WAnimationParser.h"
+#include "screens/WDialogManager.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <tinyxml2.h>
+
+#include <deque>
+
+using namespace engine;
+
+namespace {
+
+// Breadth-first, root first, each node's children in child order.
+template <class Visit>
+void walkBreadthFirst(Node* root, Visit visit) {
+    if (root == nullptr) return;
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        visit(node);
+        for (Node* child : node->getChildren()) queue.push_back(child);
+    }
+}
+
+}  // namespace
+
+WScene::WScene() : mBackgroundColor(WConsts::backgroundColor), mDialogManager(new WDialogManager()) {}
+
+WScene::~WScene() { delete mDialogManager; }
+
+bool WScene::init() {
+    if (!Scene::init()) return false;
+    mDialogManager->init(this);
+
+    mTouchListener = EventListenerTouchOneByOne::create();
+    mTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegin(t, e); };
+    mTouchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    mTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener.get(), this);
+
+    const Size design = Director::getInstance()->getWinSize();
+    if (mPattern) {
+        if (Sprite* pattern = Sprite::create("graphics/pattern_bg.png", Rect{0, 0, design.width, design.height})) {
+            Texture2D* texture = pattern->getTexture();
+            texture->setTexParameters({Texture2D::Filter::Nearest, Texture2D::Filter::Nearest, Texture2D::Wrap::Repeat,
+                                       Texture2D::Wrap::Repeat});
+            pattern->setPosition(design.width / 2, design.height / 2);
+            addChild(pattern, -2);
+        }
+    }
+    LayerColor* background = LayerColor::create(mBackgroundColor);
+    if (background) {
+        if (mPattern) {
+            background->setContentSize(WConsts::baseResolution);
+            WUtils::correctLayerPos(background);
+        }
+        addChild(background, -1);
+    }
+    mOverlay = LayerColor::create({255, 255, 255, 255});
+    if (mOverlay) {
+        mOverlay->setOpacity(0);
+        addChild(mOverlay, 1000);
+    }
+    return true;
+}
+
+void WScene::onEnter() {
+    Scene::onEnter();
+    scheduleUpdate();
+    updateUserCurrency(false);
+    applyLocalization(this);
+    if (mOverlay) mOverlay->setOpacity(0);
+    Director::getInstance()->setClearColor(Color4F::from(mBackgroundColor));
+}
+
+void WScene::initBack() {
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        doBack();
+        event->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    if (auto* back = dynamic_cast<ui::Button*>(WUtils::getChildByNameRecursevly(this, "BTN_BACK"))) {
+        back->setPressedActionEnabled(true);
+        back->addClickEventListener([this](Ref*) { doBack(); });
+    }
+}
+
+void WScene::applyOnButtonClicked(Node* root) {
+    walkBreadthFirst(root, [this](Node* node) {
+        if (auto* button = dynamic_cast<ui::Button*>(node)) {
+            button->setPressedActionEnabled(true);
+            button->addClickEventListener([this, button](Ref*) { onButtonClicked(button); });
+        }
+    });
+}
+
+void WScene::applyLocalization(Node* root) {
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->getDataBase() == nullptr) return;
+    walkBreadthFirst(root, [game](Node* node) {
+        if (auto* text = dynamic_cast<ui::Text*>(node)) {
+            const std::string localized = game->getDataBase()->localizate(text->getName());
+            if (!localized.empty()) text->setString(localized);
+        }
+    });
+}
+
+void WScene::updateUserCurrency(bool animate) {
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->getCurrentScene() == nullptr) return;
+    WScene* scene = game->getCurrentScene();
+    WUser* user = game->getUser();
+    if (auto* energy = WUtils::getChild<ui::Text>(scene, "ENERGY_COUNT", true))
+        energy->setString(std::to_string(user->getIntData(WSave::Energy)));
+    if (auto* stars = WUtils::getChild<ui::Text>(scene, "STARS_COUNT", true))
+        stars->setString(user->getStringData(WSave::StarsCount));
+    if (!animate) return;
+    const std::string script = FileUtils::instance().getStringFromFile("anims/energy_update.xml");
+    tinyxml2::XMLDocument doc;
+    if (script.empty() || doc.Parse(script.c_str(), script.size()) != tinyxml2::XML_SUCCESS) return;
+    Action* action = WAnimationParser::parse(doc.FirstChildElement());
+    Node* target = WUtils::getChildByNameRecursevly(scene, "ENERGY_NODE");
+    if (action && target) target->runAction(action);
+}
+
+void WScene::restart() {
+    if (mOverlay == nullptr) return;
+    mOverlay->runAction(Sequence::create({FadeIn::create(0.3f), CallFunc::create([this] { onRestart(); }),
+                                          FadeOut::create(0.3f)}));
+}
+
+void WScene::showDialog(WDialog* dialog) { mDialogManager->showDialog(dialog); }

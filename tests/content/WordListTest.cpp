@@ -1,0 +1,239 @@
+// Checks of the shipped word lists: the readable sources and contentgen's data.txt made from them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContentFiles.h"
+#include "contentgen/Catalog.h"
+#include "contentgen/Tiles.h"
+#include "contentgen/WordSource.h"
+
+namespace {
+
+using contentgen::LanguageRule;
+
+constexpr int kEpisodeLevels = 12;
+constexpr std::size_t kMinLevelWords = 12;  // a level asks for ten, and a few spare keep it fresh
+constexpr std::size_t kMaxLevelWords = 15;
+constexpr std::size_t kMinTimeAttackWords = 300;
+
+struct Shipped {
+  std::string episode;
+  const LanguageRule* rule = nullptr;
+  std::string sourceFile;
+  contentgen::WordSource source;
+  bool isTimeAttack() const { return episode == contentgen::kTimeAttackId; }
+};
+
+const std::vector<Shipped>& shipped() {
+  static const std::vector<Shipped> all = [] {
+    std::vector<Shipped> out;
+    for (const std::string_view id : contentgen::episodeIds()) {
+      for (const LanguageRule& rule : contentgen::shippedLanguages()) {
+        Shipped item{std::string(id), &rule, "assets/words/" + std::string(id) + "/" + std::string(rule.code) + ".txt", {}};
+        const auto text = content::readFile(content::sourcePath(item.sourceFile));
+        if (text) {
+          item.source = contentgen::parseWordSource(*text, rule, item.sourceFile);
+        } else {
+          item.source.errors.push_back(item.sourceFile + ": missing");
+        }
+        out.push_back(std::move(item));
+      }
+    }
+    return out;
+  }();
+  return all;
+}
+
+std::string at(const Shipped& item, const contentgen::SourceWord& word) {
+  return item.sourceFile + ":" + std::to_string(word.line) + ": \"" + word.word + "\"";
+}
+
+std::vector<const contentgen::SourceWord*> wordsOf(const Shipped& item) {
+  std::vector<const contentgen::SourceWord*> words;
+  for (const auto& level : item.source.levels) {
+    for (const auto& word : level.words) words.push_back(&word);
+  }
+  return words;
+}
+
+std::string localized(const std::string& lang, const std::string& key) {
+  const std::string file = "assets/localization/" + lang + ".txt";
+  const auto text = content::readFile(content::sourcePath(file));
+  return text ? content::readKeyValue(*text, file).get(key).value_or("") : "";
+}
+
+TEST(WordFiles, SourcesParse) {
+  for (const Shipped& item : shipped()) {
+    for (const std::string& error : item.source.errors) ADD_FAILURE() << error;
+  }
+}
+
+TEST(WordFiles, GeneratedDataIsStrictlyReadableAndMatchesTheSources) {
+  for (const std::string_view id : contentgen::episodeIds()) {
+    const std::string file = "data/episodes/" + std::string(id) + "/data.txt";
+    const auto text = content::readFile(content::generatedPath(file));
+    ASSERT_TRUE(text) << content::generatedPath(file) << " was not generated";
+    const content::DataFile data = content::readDataStrict(*text, file);
+    for (const std::string& error : data.errors) ADD_FAILURE() << error;
+
+    std::set<std::string> expectedLanguages;
+    for (const LanguageRule& rule : contentgen::shippedLanguages()) expectedLanguages.insert(std::string(rule.code));
+    std::set<std::string> languages;
+    for (const auto& [lang, levels] : data.levels) languages.insert(lang);
+    EXPECT_EQ(languages, expectedLanguages) << file;
+
+    for (const Shipped& item : shipped()) {
+      if (item.episode != id) continue;
+      const auto found = data.levels.find(std::string(item.rule->code));
+      const std::size_t generatedLevels = found == data.levels.end() ? 0 : found->second.size();
+      ASSERT_EQ(generatedLevels, item.source.levels.size()) << file << " [" << item.rule->code << "] is out of date with " << item.sourceFile;
+      for (std::size_t l = 0; l < generatedLevels; ++l) {
+        const auto& generated = found->second[l].words;
+        const auto& source = item.source.levels[l].words;
+        ASSERT_EQ(generated.size(), source.size()) << file << ":" << found->second[l].line << ": level " << l + 1;
+        for (std::size_t w = 0; w < source.size(); ++w) {
+          EXPECT_EQ(generated[w].word, source[w].tiles) << file << ":" << generated[w].line << " vs " << at(item, source[w]);
+          EXPECT_EQ(generated[w].extraCount, source[w].decoys) << file << ":" << generated[w].line << " vs " << at(item, source[w]);
+          EXPECT_EQ(generated[w].pool, source[w].poolTiles) << file << ":" << generated[w].line << " vs " << at(item, source[w]);
+        }
+      }
+    }
+  }
+}
+
+TEST(EpisodeWords, TwelveLevelsOfTwelveToFifteenWords) {
+  for (const Shipped& item : shipped()) {
+    if (item.isTimeAttack()) continue;
+    EXPECT_EQ(item.source.levels.size(), static_cast<std::size_t>(kEpisodeLevels)) << item.sourceFile;
+    for (std::size_t l = 0; l < item.source.levels.size(); ++l) {
+      const auto& level = item.source.levels[l];
+      EXPECT_GE(level.words.size(), kMinLevelWords) << item.sourceFile << ":" << level.line << ": level " << l + 1;
+      EXPECT_LE(level.words.size(), kMaxLevelWords) << item.sourceFile << ":" << level.line << ": level " << l + 1;
+    }
+  }
+}
+
+// Short words with at most one decoy open an episode, long words with three to five decoys close
+// it, and on average neither length nor decoys fall from one level to the next.
+TEST(EpisodeWords, DifficultyRisesThroughTheEpisode) {
+  struct Band {
+    std::size_t minLength, maxLength;
+    int minDecoys, maxDecoys;
+  };
+  const Band anyLevel{3, 9, 0, 5};
+  const Band firstLevel{3, 4, 0, 1};
+  const Band lastLevel{7, 9, 3, 5};
+
+  for (const Shipped& item : shipped()) {
+    if (item.isTimeAttack() || item.source.levels.empty()) continue;
+    double lastMeanLength = 0;
+    double lastMeanDecoys = 0;
+    for (std::size_t l = 0; l < item.source.levels.size(); ++l) {
+      const auto& level = item.source.levels[l];
+      const Band& band = l == 0 ? firstLevel : l + 1 == item.source.levels.size() ? lastLevel : anyLevel;
+      double lengths = 0;
+      double decoys = 0;
+      for (const auto& word : level.words) {
+        const std::size_t length = contentgen::tileCount(word.tiles);
+        EXPECT_TRUE(length >= band.minLength && length <= band.maxLength)
+            << at(item, word) << " has " << length << " letters in level " << l + 1;
+        EXPECT_TRUE(word.decoys >= band.minDecoys && word.decoys <= band.maxDecoys)
+            << at(item, word) << " has " << word.decoys << " decoys in level " << l + 1;
+        lengths += static_cast<double>(length);
+        decoys += word.decoys;
+      }
+      if (level.words.empty()) continue;
+      const double meanLength = lengths / static_cast<double>(level.words.size());
+      const double meanDecoys = decoys / static_cast<double>(level.words.size());
+      EXPECT_GE(meanLength, lastMeanLength) << item.sourceFile << ":" << level.line << ": level " << l + 1 << " has shorter words than the one before";
+      EXPECT_GE(meanDecoys, lastMeanDecoys) << item.sourceFile << ":" << level.line << ": level " << l + 1 << " has fewer decoys than the one before";
+      lastMeanLength = meanLength;
+      lastMeanDecoys = meanDecoys;
+    }
+  }
+}
+
+TEST(TimeAttackWords, OneLevelOfShortWordsWithOneOrTwoDecoys) {
+  for (const Shipped& item : shipped()) {
+    if (!item.isTimeAttack()) continue;
+    ASSERT_EQ(item.source.levels.size(), 1u) << item.sourceFile;
+    EXPECT_GE(item.source.levels[0].words.size(), kMinTimeAttackWords) << item.sourceFile;
+    for (const auto& word : item.source.levels[0].words) {
+      const std::size_t length = contentgen::tileCount(word.tiles);
+      EXPECT_TRUE(length >= 3 && length <= 7) << at(item, word) << " has " << length << " letters";
+      EXPECT_TRUE(word.decoys >= 1 && word.decoys <= 2) << at(item, word) << " has " << word.decoys << " decoys";
+    }
+  }
+}
+
+// Compared on the tiles: two spellings that fold to the same tiles are the same word in play.
+TEST(Words, NoWordTwiceInAnEpisodeAndLanguage) {
+  for (const Shipped& item : shipped()) {
+    std::map<std::string, const contentgen::SourceWord*> seen;
+    for (const auto* word : wordsOf(item)) {
+      const auto [it, fresh] = seen.emplace(word->tiles, word);
+      EXPECT_TRUE(fresh) << at(item, *word) << " repeats line " << it->second->line;
+    }
+  }
+}
+
+// Lower case goes to the speller, so a name that the dictionary only knows capitalised is refused.
+TEST(Words, EveryWordIsACommonWordOfItsDictionary) {
+  for (const Shipped& item : shipped()) {
+    const content::Speller& speller = content::spellerFor(std::string(item.rule->dictionary));
+    ASSERT_TRUE(speller.loaded()) << "no hunspell dictionary " << item.rule->dictionary;
+    for (const auto* word : wordsOf(item)) {
+      EXPECT_TRUE(speller.accepts(word->word)) << at(item, *word) << " is not in " << item.rule->dictionary;
+    }
+  }
+}
+
+TEST(Words, TilesAndPoolsUseOnlyTheAlphabet) {
+  for (const Shipped& item : shipped()) {
+    const auto alphabet = contentgen::decodeUtf8(localized(std::string(item.rule->code), "ALPHABET"));
+    ASSERT_TRUE(alphabet && !alphabet->empty()) << "no ALPHABET for " << item.rule->code;
+    for (const auto* word : wordsOf(item)) {
+      for (const std::string* tiles : {&word->tiles, &word->poolTiles}) {
+        for (const char32_t c : contentgen::decodeUtf8(*tiles).value_or(U"?")) {
+          EXPECT_NE(alphabet->find(c), std::u32string::npos)
+              << at(item, *word) << ": tile \"" << contentgen::encodeUtf8(std::u32string(1, c)) << "\" is not in the ALPHABET";
+        }
+      }
+    }
+  }
+}
+
+// A pool is meant to tempt, not to cheat: swapping one letter of the word for a pool letter must
+// not give a real word that the game would then judge wrong (it accepts only its own lists).
+TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
+  std::map<std::string, std::set<std::string>> gameWords;
+  for (const Shipped& item : shipped()) {
+    for (const auto* word : wordsOf(item)) gameWords[std::string(item.rule->code)].insert(word->tiles);
+  }
+  for (const Shipped& item : shipped()) {
+    const content::Speller& speller = content::spellerFor(std::string(item.rule->dictionary));
+    const auto& known = gameWords[std::string(item.rule->code)];
+    for (const auto* word : wordsOf(item)) {
+      if (word->pool.empty()) continue;
+      const auto spelled = contentgen::decodeUtf8(word->word).value_or(U"");
+      for (const char32_t letter : contentgen::decodeUtf8(word->pool).value_or(U"")) {
+        for (std::size_t i = 0; i < spelled.size(); ++i) {
+          std::u32string other = spelled;
+          other[i] = letter;
+          const std::string candidate = contentgen::encodeUtf8(other);
+          const auto tiles = contentgen::toTiles(*item.rule, candidate);
+          if (!tiles || *tiles == word->tiles || known.contains(*tiles)) continue;
+          EXPECT_FALSE(speller.accepts(candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Turning a word's correct spelling into the letters on its tiles.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "contentgen/Catalog.h"
+
+namespace contentgen {
+
+// UTF-8 to code points; nullopt when the text is not valid UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text);
+std::string encodeUtf8(std::u32string_view text);
+
+// Upper case of one letter for the scripts our languages use (Latin, Latin-1, Latin Extended-A,
+// Greek, Cyrillic); other code points come back unchanged.
+char32_t upperLetter(char32_t c);
+
+// The tile form of a lower-case word: every letter must be one of the language's letters; folds
+// apply first, then each letter is upper-cased. nullopt names no letter; use firstForeignLetter.
+std::optional<std::string> toTiles(const LanguageRule& rule, std::string_view word);
+
+// The first character of word that is not one of the language's letters, or nullopt.
+std::optional<std::string> firstForeignLetter(const LanguageRule& rule, std::string_view word);
+
+// Number of tiles a tile-form word occupies (one per code point; all our letters are single
+// UTF-16 units).
+std::size_t tileCount(std::string_view tiles);
+
+}  // namespace contentgen

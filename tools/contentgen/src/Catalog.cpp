@@ -1,0 +1,38 @@
+#include "contentgen/Catalog.h"
+
+#include <array>
+
+namespace contentgen {
+namespace {
+
+constexpr std::array<std::string_view, 11> kEpisodeIds = {
+    "e_nature", "e_animals", "e_food", "e_human", "e_science", "e_music",
+    "e_space",  "e_city",    "e_sport", "e_it",   kTimeAttackId};
+
+constexpr std::array<std::string_view, 9> kGameLanguages = {"en", "ru", "it", "fr", "de",
+                                                            "sv", "pt", "no", "es"};
+
+// The board has no tile for Ё: Russian words are spelled with it in the sources and played with Е,
+// as Russian print commonly does. Languages with accents will list their folds the same way, e.g.
+// {"é", "e"} where the tiles drop the accent.
+constexpr std::array<TileFold, 1> kRussianFolds = {{{"ё", "е"}}};
+
+constexpr std::array<LanguageRule, 2> kShipped = {{
+    {"en", "en_US", "abcdefghijklmnopqrstuvwxyz", {}},
+    {"ru", "ru_RU", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", kRussianFolds},
+}};
+
+}  // namespace
+
+std::span<const std::string_view> episodeIds() { return kEpisodeIds; }
+std::span<const std::string_view> gameLanguages() { return kGameLanguages; }
+std::span<const LanguageRule> shippedLanguages() { return kShipped; }
+
+const LanguageRule* findShippedLanguage(std::string_view code) {
+  for (const LanguageRule& rule : kShipped) {
+    if (rule.code == code) return &rule;
+  }
+  return nullptr;
+}
+
+}  // namespace contentgen
