@@ -1,0 +1,65 @@
+#include "GameFixture.h"
+
+#include "engine/FileUtils.h"
+
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int gFixtureCount = 0;
+
+}  // namespace
+
+GameFixture::GameFixture() {
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++gFixtureCount);
+    mRoot = fs::temp_directory_path() / ("orvello-assets-" + tag);
+    mData = fs::temp_directory_path() / ("orvello-data-" + tag);
+    fs::create_directories(mRoot / "720x1280");
+    mOptions.assetRoot = mRoot.string();
+    mOptions.writablePath = mData.string();
+    mDriver = std::make_unique<engine::HeadlessDriver>(mOptions);
+    engine::FileUtils::instance().setSearchPaths({"720x1280"});
+    writeLocalization("en", {{"ALPHABET", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}});
+}
+
+GameFixture::~GameFixture() {
+    WGame::setGame(nullptr);
+    mDriver.reset();
+    std::error_code error;
+    fs::remove_all(mRoot, error);
+    fs::remove_all(mData, error);
+}
+
+void GameFixture::writeAsset(const std::string& path, const std::string& text) {
+    const fs::path full = mRoot / "720x1280" / path;
+    fs::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << text;
+}
+
+void GameFixture::writeLocalization(const std::string& lang, const std::map<std::string, std::string>& texts) {
+    std::string json = "{";
+    for (const auto& [key, value] : texts) json += "\"" + key + "\":\"" + value + "\",";
+    if (json.size() > 1) json.pop_back();
+    writeAsset("localization/" + lang + ".txt", json + "}");
+}
+
+void GameFixture::makeGame() {
+    mGame = new WGame();
+    WGame::setGame(mGame);
+    mSocial = new RecordingSocialService();
+    mAds = new RecordingAdsManager();
+    mStats = new RecordingStatistics();
+    mGame->setSocialService(mSocial);
+    mGame->setAdsManager(mAds);
+    mGame->setStatisticManager(mStats);
+    mGame->init();
+}
+
+void GameFixture::load() {
+    makeGame();
+    mGame->loadAllScenes();
+}

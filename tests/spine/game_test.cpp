@@ -1,0 +1,226 @@
+// The game object: start-up, screen changes, the language choice and the reminders.
+#include "GameFixture.h"
+
+#include "core/WApplication.h"
+#include "core/WConsts.h"
+#include "data/WDataBase.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WScene.h"
+#include "screens/WSplashScene.h"
+#include "screens/WTransitionCrossFade.h"
+
+#include "engine/Director.h"
+#include "engine/Transition.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/FileUtils.h"
+#include <ctime>
+
+using namespace engine;
+
+TEST(DesignResolution, TakesTheFramesShapeAroundTheBaseArea) {
+    const struct {
+        Size frame, design;
+    } cases[] = {
+        {{1080, 1920}, {720, 1280}}, {{1536, 2048}, {960, 1280}}, {{1080, 2340}, {720, 1560}}, {{540, 960}, {720, 1280}},
+    };
+    for (const auto& c : cases) {
+        const Size d = designResolutionFor(c.frame);
+        EXPECT_NEAR(d.width, c.design.width, 0.5) << c.frame.width << "x" << c.frame.height;
+        EXPECT_NEAR(d.height, c.design.height, 0.5) << c.frame.width << "x" << c.frame.height;
+    }
+}
+
+class GameTest : public GameFixture {
+protected:
+    // A bare screen registered under a name.
+    WScene* screen(const std::string& name) {
+        WScene* scene = WScene::createScene<WScene>();
+        mGame->registerScene(name, scene);
+        return scene;
+    }
+    void runFirst(WScene* scene) {
+        Director::getInstance()->runWithScene(scene);
+        mDriver->step();
+    }
+    // Two episodes with English levels; the second costs ten stars.
+    void writeEpisodes() {
+        writeAsset("data/episodes/e_nature/info.txt", R"({"price":"0","crown":"5"})");
+        writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\nDOG\r\n@@\r\n");
+        writeAsset("data/episodes/e_nature/interface.txt", R"({"en":"Nature"})");
+        writeAsset("data/episodes/e_animals/info.txt", R"({"price":"10","crown":"5"})");
+        writeAsset("data/episodes/e_animals/data.txt", "$en\r\nOWL\r\nEMU\r\n@@\r\n");
+        writeAsset("data/episodes/e_animals/interface.txt", R"({"en":"Animals"})");
+        writeLocalization("en", {{"ALPHABET", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+                                 {"NOTIFY1", "one"}, {"NOTIFY2", "two"}, {"NOTIFY3", "three"}, {"NOTIFY4", "four"},
+                                 {"NOTIFY5", "Letters %s"}, {"NOTIFY6", "Almost %s"}, {"NOTIFY7", "%s crowns"}});
+    }
+};
+
+TEST_F(GameTest, ChangeSceneTransitionPerKeyword) {
+    load();
+    WScene* a = screen("a");
+    screen("b");
+    mGame->registerScene("c", WScene::createScene<WScene>());
+    runFirst(a);
+    mGame->changeScene("a", "");  // the current scene: the splash is current only after runGame
+    struct Case {
+        const char* kind;
+        const char* to;
+        float duration;
+        bool (*is)(Scene*);
+    };
+    const Case cases[] = {
+        {"", "b", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInR*>(s) != nullptr; }},
+        {"back", "c", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInL*>(s) != nullptr && !dynamic_cast<TransitionSlideInR*>(s); }},
+        {"cross", "a", 0.2f, [](Scene* s) { return dynamic_cast<WTransitionCrossFade*>(s) != nullptr; }},
+        {"fade", "b", 0.4f, [](Scene* s) { return dynamic_cast<TransitionFade*>(s) != nullptr; }},
+        {"sideways", "c", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInR*>(s) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mGame->changeScene(c.to, c.kind)->getName(), c.to);
+        auto* transition = dynamic_cast<TransitionScene*>(Director::getInstance()->getNextScene());
+        ASSERT_NE(transition, nullptr) << c.kind;
+        EXPECT_TRUE(c.is(transition)) << c.kind;
+        EXPECT_FLOAT_EQ(transition->getDuration(), c.duration) << c.kind;
+        mDriver->step();
+        mDriver->advance(c.duration - 0.05f);
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), transition) << c.kind << ": still on the way";
+        mDriver->advance(0.1f);
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), mGame->getScene(c.to)) << c.kind;
+    }
+}
+
+TEST_F(GameTest, ChangeSceneIgnoresTheCurrentAndUnknownNames) {
+    load();
+    WScene* a = screen("a");
+    runFirst(a);
+    mGame->changeScene("a", "fade");
+    mDriver->advance(0.5f);
+    ASSERT_EQ(mGame->getCurrentScene(), a);
+    EXPECT_EQ(mGame->changeScene("a", "cross"), a);
+    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr) << "no transition to the current screen";
+    EXPECT_EQ(mGame->changeScene("nowhere", ""), a);
+    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
+}
+
+TEST_F(GameTest, LanguageIsTheSavedOneThenTheDevicesThenEnglish) {
+    const struct {
+        const char* saved;
+        const char* device;
+        const char* expected;
+    } cases[] = {{"ru", "de", "ru"}, {"", "de", "de"}, {"", "ja", "en"}, {"xx", "fr", "en"}};
+    for (const auto& c : cases) {
+        writeAsset("../user.json.unused", "");
+        std::filesystem::create_directories(mData);
+        std::ofstream(mData / "user.json") << (std::string(R"({ "vars":{"O_LANG":")") + c.saved + R"("}, "episodes":[] })");
+        mOptions.language = c.device;
+        WGame::setGame(nullptr);
+        mDriver = std::make_unique<HeadlessDriver>(mOptions);
+        FileUtils::instance().setSearchPaths({"720x1280"});
+        struct App : Application {
+            bool applicationDidFinishLaunching() override { return true; }
+        } app;
+        mDriver->launch(app);
+        load();
+        EXPECT_EQ(mGame->getLang(), c.expected) << c.saved << "/" << c.device;
+        EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang), c.saved) << "choosing does not save";
+    }
+}
+
+namespace {
+
+// Sets the local time zone so that the local hour now is `hour`.
+void localHourIs(int hour) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    int offset = (hour - utc.tm_hour + 24) % 24;
+    if (offset > 12) offset -= 24;
+    // POSIX zones name the offset to add to local time to reach UTC.
+    setenv("TZ", ("ORV" + std::to_string(-offset)).c_str(), 1);
+    tzset();
+}
+
+}  // namespace
+
+TEST_F(GameTest, RemindersCountByStarsAndCrowns) {
+    writeEpisodes();
+    load();
+    localHourIs(12);
+    const struct {
+        int stars, crowns;
+        std::size_t expected;
+    } cases[] = {{8, 0, 10}, {8, 11, 11}, {7, 0, 9}, {7, 11, 10}, {10, 10, 9}};
+    for (const auto& c : cases) {
+        mGame->getUser()->setIntData(WSave::StarsCount, c.stars);
+        mGame->getUser()->setIntData(WSave::CrownScoreLastSession, c.crowns);
+        mGame->onLostFocus();
+        EXPECT_EQ(mSocial->notifications.size(), c.expected) << c.stars << " stars, " << c.crowns << " crowns";
+        for (std::size_t i = 0; i < mSocial->notifications.size(); ++i)
+            EXPECT_EQ(mSocial->notifications[i].first, static_cast<int>(i + 1) * 86400) << "one a day by day";
+    }
+    bool teaser = false;
+    for (const auto& [delay, text] : mSocial->notifications) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+        teaser |= text.rfind("Letters ", 0) == 0 && text.size() == 11;
+    }
+    EXPECT_TRUE(teaser) << "word teasers show a three-letter set";
+}
+
+TEST_F(GameTest, RemindersAtNightMoveByHalfADayAndStopWhenSwitchedOff) {
+    writeEpisodes();
+    load();
+    localHourIs(23);
+    mGame->onLostFocus();
+    ASSERT_FALSE(mSocial->notifications.empty());
+    EXPECT_EQ(mSocial->notifications.front().first, 86400 + 43200);
+    localHourIs(10);
+    mGame->onLostFocus();
+    EXPECT_EQ(mSocial->notifications.front().first, 86400);
+
+    mGame->getUser()->setBoolData(WSave::OptionsNotification, false);
+    const int clears = mSocial->clears;
+    mGame->onLostFocus();
+    EXPECT_EQ(mSocial->clears, clears + 1) << "earlier reminders are still cancelled";
+    EXPECT_TRUE(mSocial->notifications.empty());
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(GameTest, SplashLoadsOnItsFirstFrameAndLeavesAfterHalfASecond) {
+    makeGame();
+    WScene* splash = mGame->runGame();
+    EXPECT_EQ(splash->getName(), "SPLASH");
+    EXPECT_EQ(mGame->runGame(), splash) << "registered once";
+    mGame->registerScene(WConsts::SPLAY, WScene::createScene<WScene>());
+    Director::getInstance()->runWithScene(splash);
+    EXPECT_EQ(mGame->getDataBase()->getEpisodeCount(), 0) << "nothing is loaded before the first frame";
+    mDriver->step();  // enters the splash
+    mDriver->step();  // its first update loads everything
+    EXPECT_EQ(mGame->getDataBase()->getEpisodeCount(), 10);
+    // A fast load: the switch comes once half a second of frame time has passed.
+    int frames = 0;
+    while (mGame->getCurrentScene() == splash && frames < 100) {
+        mDriver->step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * mDriver->getFrameTime(), 0.5, 0.05);
+    EXPECT_EQ(mGame->getCurrentScene()->getName(), WConsts::SPLAY);
+}
+
+TEST_F(GameTest, SplashAfterASlowLoadLeavesAtOnce) {
+    makeGame();
+    WScene* splash = mGame->runGame();
+    mGame->registerScene(WConsts::SPLAY, WScene::createScene<WScene>());
+    Director::getInstance()->runWithScene(splash);
+    mDriver->step();
+    mDriver->step();  // loads
+    // The frame after a load that took two seconds.
+    Director::getInstance()->mainLoop(2.0f);
+    EXPECT_EQ(mGame->getCurrentScene()->getName(), WConsts::SPLAY);
+}

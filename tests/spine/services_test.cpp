@@ -1,0 +1,100 @@
+// The desktop's stand-in services and the screen texts and counters.
+#include "GameFixture.h"
+
+#include "LayoutXml.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "platform/desktop/WDesktopServices.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutFile.h"
+#include "engine/ui/Text.h"
+
+#include <fstream>
+
+using namespace engine;
+
+class ServicesTest : public GameFixture {};
+
+TEST_F(ServicesTest, StatsFileGainsOneRecordPerEvent) {
+    load();
+    WWinStatisticManage stats;
+    EXPECT_FALSE(std::filesystem::exists(stats.path())) << "no file before the first event";
+    stats.send("shop_open", R"({"source":"game"})");
+    stats.send("daily_click", R"({"day":1})");
+    EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path()),
+              "\n\nshop_open\n{\"source\":\"game\"}\n\ndaily_click\n{\"day\":1}");
+    EXPECT_EQ(stats.path(), FileUtils::instance().getWritablePath() + "stats.txt");
+}
+
+TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAGroupJoin) {
+    struct Recorder : IWSocialShareCallback {
+        std::vector<std::string> events;
+        void onShare(bool) override {}
+        void onEvent(const std::string& json) override { events.push_back(json); }
+    };
+    WWinSocialShare share;
+    share.setId("VK");
+    auto* recorder = new Recorder();
+    share.setCallback(recorder);
+    share.init();
+    EXPECT_FALSE(share.isLoggedIn());
+    share.login();
+    EXPECT_TRUE(share.isLoggedIn());
+    share.sendEvent(R"({"name":"get_friends"})");
+    EXPECT_TRUE(recorder->events.empty()) << "the stand-in never answers a friend list";
+    share.sendEvent(R"({"name":"join", "id":"1"})");
+    EXPECT_EQ(recorder->events, std::vector<std::string>{R"({"name":"join", "id":"123"})"});
+    EXPECT_EQ(share.getUserInformation().rfind(R"({"name":"User Usering VK", "avatar":")", 0), 0u);
+    share.logout();
+    EXPECT_FALSE(share.isLoggedIn());
+}
+
+TEST_F(ServicesTest, DesktopAdsFinishAtOnce) {
+    struct Recorder : IWAdsCallback {
+        std::vector<std::pair<bool, std::string>> shown;
+        void onAdsShown(bool done, const std::string& placement) override { shown.emplace_back(done, placement); }
+        void onOfferCompleted(WAds::Offer, int) override {}
+    };
+    WWinAdsManager ads;
+    auto* recorder = new Recorder();
+    ads.setCallback(recorder);
+    EXPECT_TRUE(ads.hasAds(WAds::RewardedVideo));
+    EXPECT_FALSE(ads.hasOffer(WAds::OfferWall));
+    ads.showAds(WAds::RewardedVideo, "show_ads");
+    EXPECT_EQ(recorder->shown, (std::vector<std::pair<bool, std::string>>{{true, "show_ads"}}));
+}
+
+TEST_F(ServicesTest, ScreensTranslateTextsByNodeNameAndFollowTheLanguage) {
+    writeLocalization("en", {{"ALPHABET", "ABC"}, {"HELLO", "Hello"}});
+    writeLocalization("ru", {{"ALPHABET", "АБВ"}, {"HELLO", "Привет"}});
+    load();
+    std::string error;
+    auto desc = layoutc::parseLayoutXml(R"(<Node><Layout><Node><Layout><Text name="HELLO" text="layout"/>
+        <Text name="NOT_A_KEY" text="kept"/><Text name="ENERGY_COUNT"/><Text name="STARS_COUNT"/></Layout></Node></Layout></Node>)",
+                                        "t.xml", {}, error);
+    ASSERT_TRUE(desc) << error;
+    WScene* scene = WScene::createScene<WScene>();
+    scene->addChild(layout::build(*desc));
+    mGame->registerScene("screen", scene);
+    mGame->getUser()->setIntData(WSave::Energy, 42);
+    mGame->getUser()->setIntData(WSave::StarsCount, 7);
+    mGame->setLang("en");
+    mGame->changeScene("screen", "");
+    mDriver->step();
+    auto text = [&](const char* name) { return WUtils::getChild<ui::Text>(scene, name, true)->getString(); };
+    EXPECT_EQ(text("HELLO"), "Hello");
+    EXPECT_EQ(text("NOT_A_KEY"), "kept");
+    EXPECT_EQ(text("ENERGY_COUNT"), "42");
+    EXPECT_EQ(text("STARS_COUNT"), "7");
+    mGame->setLang("ru");
+    EXPECT_EQ(text("HELLO"), "Привет") << "switching the language re-translates at once";
+    EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang), "ru");
+    mGame->getUser()->setIntData(WSave::Energy, 43);
+    WScene::updateUserCurrency(true);  // no "ENERGY_NODE": the number changes, nothing animates
+    EXPECT_EQ(text("ENERGY_COUNT"), "43");
+}

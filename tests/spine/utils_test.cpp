@@ -1,0 +1,133 @@
+// The game's small helpers: formats, parsing, lookup and the analytics record writer.
+#include "core/WConsts.h"
+#include "core/WTaskManager.h"
+#include "core/WUtils.h"
+
+#include "engine/HeadlessDriver.h"
+#include "engine/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <thread>
+
+TEST(Utils, ClockDisplayBlinksItsColon) {
+    const std::pair<int, const char*> cases[] = {
+        {65, "1:05"}, {64, "1 04"}, {3725, "1:02:05"}, {3724, "1:02 04"}, {-5, "0 00"}, {0, "0 00"}, {59, "0:59"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(WUtils::timeToString(seconds), text) << seconds;
+}
+
+TEST(Utils, SplitNeverMakesEmptyPieces) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"10,20,30", {"10", "20", "30"}}, {",a,,b,", {",a", ",b"}}, {"", {}}, {"abc", {"abc"}}, {",", {","}},
+    };
+    for (const auto& [text, pieces] : cases) EXPECT_EQ(WUtils::split(text, ','), pieces) << text;
+}
+
+TEST(Utils, NumbersAreReadFromTheStart) {
+    const std::pair<const char*, int> ints[] = {{"12abc", 12}, {"  7", 7}, {"abc", 0}, {"", 0}, {"-5", -5}, {"3.9", 3}};
+    for (const auto& [text, value] : ints) {
+        EXPECT_EQ(WUtils::toInt(text), value) << text;
+        EXPECT_EQ(ccstoi(text), value) << text;
+    }
+    EXPECT_FLOAT_EQ(WUtils::toFloat("2.5"), 2.5f);
+    EXPECT_FLOAT_EQ(ccstof("x"), 0.f);
+}
+
+TEST(Utils, CaseChangesOnlyAsciiLetters) {
+    EXPECT_EQ(WUtils::toUpper("straße"), "STRAßE");
+    EXPECT_EQ(WUtils::toUpper("кот cat"), "кот CAT");
+    EXPECT_EQ(WUtils::toLower("ÅRE Abc"), "Åre abc");
+}
+
+TEST(Utils, Utf16ConversionRejectsBrokenText) {
+    EXPECT_EQ(WUtils::toU16String("ЁЖ"), u"ЁЖ");
+    EXPECT_EQ(WUtils::toU8String(u"Ёж😀"), "Ёж😀");
+    for (const char* broken : {"\xff", "a\xc3", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80"})
+        EXPECT_TRUE(WUtils::toU16String(broken).empty()) << "bytes of " << broken;
+    EXPECT_EQ(WUtils::toU16String(std::wstring(L"Ab")), u"Ab");
+}
+
+TEST(Utils, TranslatedTemplatesTakeOneText) {
+    EXPECT_EQ(WUtils::formatText("Try %s!", "CAT"), "Try CAT!");
+    EXPECT_EQ(WUtils::formatText("100%% %s", "x"), "100% x");
+    // Anything but one %s is not a template: it comes back as it is rather than reading missing arguments.
+    for (const char* bad : {"%d words", "%s and %s", "no marker", "%n", "50%"})
+        EXPECT_EQ(WUtils::formatText(bad, "x"), bad);
+    EXPECT_EQ(WUtils::format("%d-%s", 5, "a"), "5-a");
+}
+
+TEST(Utils, GameClockIsUnixTimeMinusTheOffset) {
+    const auto before = static_cast<int>(std::time(nullptr) - 1492000000);
+    const int now = WUtils::getTime();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, before + 1);
+}
+
+TEST(Utils, JsonRecordsInKeyOrderWithoutBlanks) {
+    WJSONMaker record;
+    record.set("b", 1);
+    record.set("a", "x");
+    record.set("c", true);
+    record.set("d", 0.5f);
+    EXPECT_EQ(record.toString(), R"({"a":"x","b":1,"c":true,"d":0.5})");
+    record.set("a", 7);  // setting again replaces value and type
+    EXPECT_EQ(record.toString(), R"({"a":7,"b":1,"c":true,"d":0.5})");
+    EXPECT_EQ(WJSONMaker().toString(), "{}");
+    WJSONMaker outside;
+    outside.set("id", std::string("q\"1\\\n"));
+    EXPECT_EQ(outside.toString(), R"({"id":"q\"1\\\u000a"})") << "outside text cannot break the record";
+}
+
+TEST(Utils, LookupByNameIsBreadthFirst) {
+    engine::HeadlessDriver driver;
+    engine::Node* root = engine::Node::create();
+    engine::Node* first = engine::Node::create();
+    engine::Node* deep = engine::Node::create();
+    engine::Node* second = engine::Node::create();
+    root->addChild(first);
+    first->addChild(deep, 0, "X");
+    root->addChild(second, 0, "X");
+    EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "X"), second);
+    // Of two equally deep nodes, the one under the earlier parent wins.
+    engine::Node* cousin = engine::Node::create();
+    second->addChild(cousin, 0, "Y");
+    engine::Node* earlier = engine::Node::create();
+    first->addChild(earlier, 0, "Y");
+    EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "Y"), earlier);
+    EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "none"), nullptr);
+    root->setName("R");
+    EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "R"), nullptr) << "the root itself is never compared";
+}
+
+TEST(Tasks, RunInOrderFromAnyThreadAndMayQueueMore) {
+    WTaskManager tasks;
+    std::vector<int> ran;
+    std::thread other([&] {
+        for (int i = 1; i <= 3; ++i) tasks.addSyncTask([&ran, i] { ran.push_back(i); });
+    });
+    other.join();
+    tasks.addSyncTask([&] {
+        ran.push_back(4);
+        tasks.addSyncTask([&] { ran.push_back(6); });
+    });
+    tasks.addSyncTask([&] { ran.push_back(5); });
+    tasks.addSyncTask({});  // an empty task is skipped
+    tasks.runSyncTasks();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(Constants, StarsAndCrownsFollowTheThresholds) {
+    auto stars = [](float left) {
+        int n = 0;
+        for (float t : WConsts::timePerStars) n += left > t;
+        return n;
+    };
+    EXPECT_EQ(stars(8.0f), 0);
+    EXPECT_EQ(stars(8.5f), 1);
+    EXPECT_EQ(stars(20.5f), 2);
+    EXPECT_EQ(stars(32.5f), 3);
+    EXPECT_EQ(WConsts::inappsMap.count("nothing"), 0u);
+    EXPECT_EQ(WConsts::inappsMap.at("show_ads").duration, 900);
+}
