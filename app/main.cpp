@@ -1,7 +1,8 @@
 // The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--frames N] [--demo]
+//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL] [--frames N] [--demo]
 #include "AssetRoot.h"
 #include "DemoApp.h"
+#include "DevStart.h"
 
 #include "core/WApplication.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     std::string assets = findAssetRoot();
     std::string dataDir = defaultDataDir();
     bool demo = false;
+    DevStart start;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -28,10 +30,12 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             options.maxFrames = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--start" && hasValue && start.parse(argv[i + 1])) {
+            ++i;
         } else if (arg == "--demo") {
             demo = true;
         } else {
-            std::fprintf(stderr, "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--frames N] [--demo]\n");
+            std::fprintf(stderr, "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL] [--frames N] [--demo]\n");
             return 2;
         }
     }
@@ -46,5 +50,6 @@ int main(int argc, char** argv) {
         return engine::sdl::runDesktop(app, options);
     }
     WApplication app;
+    options.onLaunched = [&start] { start.install(); };
     return engine::sdl::runDesktop(app, options);
 }

@@ -16,6 +16,7 @@
 #include "screens/WTransitionCrossFade.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
+#include "play/WGameScene.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -157,6 +158,20 @@ void WGame::loadAllScenes() {
 
     // In this order: "play", "main_game", "episodes", "episode_level", "shop", "time_attack"; each screen
     // is added here as it is built.
+    createAndRegister<WGameScene>(WConsts::SMAIN_GAME);
+}
+
+bool WGame::openLevel(const std::string& episodeId, int level) {
+    for (int i = 0; i < mDataBase->getEpisodeCount(); ++i) {
+        WEpisode* episode = mDataBase->getEpisode(i);
+        if (episode->getId() != episodeId) continue;
+        if (level < 0 || level >= episode->getDifficultCount()) return false;
+        auto* scene = dynamic_cast<WGameScene*>(changeScene(WConsts::SMAIN_GAME, "fade"));
+        if (scene == nullptr) return false;
+        scene->setEpisode(episode, level);
+        return true;
+    }
+    return false;
 }
 
 template <class T>

@@ -73,6 +73,10 @@ public:
     // Going to the background: schedules a reminder for each of the following days.
     void onLostFocus();
 
+    // Switches to the level game and sets it up for a level of an episode (by id); false when there is no
+    // such episode or level in the game language.
+    bool openLevel(const std::string& episodeId, int level);
+
     // Registers a screen under a name (one reference held); used by start-up and by tests.
     void registerScene(const std::string& name, WScene* scene);
     WScene* getScene(const std::string& name) const;

@@ -159,6 +159,21 @@ std::vector<std::string> split(const std::string& s, char separator) {
     return pieces;
 }
 
+std::string escapeJson(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += format("\\u%04x", static_cast<unsigned>(c));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 int toInt(const std::string& s) {
     std::istringstream in(s);
     int value = 0;
@@ -274,32 +289,12 @@ void WJSONMaker::set(const std::string& key, float value) { mValues[key] = {WUti
 void WJSONMaker::set(const std::string& key, const char* value) { mValues[key] = {value ? value : "", String}; }
 void WJSONMaker::set(const std::string& key, const std::string& value) { mValues[key] = {value, String}; }
 
-namespace {
-
-// Quotes, backslashes and control characters are escaped: some values (quest ids, user ids) come from
-// outside. The game's own texts contain none, so their records read exactly as written.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += WUtils::format("\\u%04x", static_cast<unsigned>(c));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string WJSONMaker::toString() const {
     std::string out = "{";
     for (const auto& [key, value] : mValues) {
-        out += "\"" + escaped(key) + "\":";
-        out += value.second == String ? "\"" + escaped(value.first) + "\"" : value.first;
+        // Some values (quest ids, user ids) come from outside; the game's own texts read as written.
+        out += "\"" + WUtils::escapeJson(key) + "\":";
+        out += value.second == String ? "\"" + WUtils::escapeJson(value.first) + "\"" : value.first;
         out += ",";
     }
     if (!mValues.empty()) out.pop_back();

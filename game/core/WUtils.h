@@ -48,6 +48,9 @@ std::string toString(const T& value) {
 }
 
 // The number at the start of s (leading blanks skipped), 0 when there is none.
+// Text made safe to stand between double quotes in JSON: quotes, backslashes and control characters escaped.
+std::string escapeJson(const std::string& text);
+
 int toInt(const std::string& s);
 float toFloat(const std::string& s);
 

@@ -18,4 +18,11 @@ public:
     static bool isInappTimed(const std::string& itemId);
     // Shows a cooldown row's countdown ("TIME") or its idle look ("NO_TIME").
     static void updateTimer(const std::string& itemId, engine::Node* row);
+    // Starts what a reward row offers: a video, the offer wall, an invitation, the group join.
+    static void clickInapp(const std::string& itemId);
+    // Shows or hides every reward row below root and writes its amount.
+    static void updateInapps(engine::Node* root);
+    // Places the visible rows of a scroll view in two columns from the top; f is the share of the width
+    // the columns take.
+    static void layoutRows(engine::Node* scroll, float f);
 };

@@ -92,13 +92,15 @@ void WScene::onEnter() {
 }
 
 void WScene::initBack() {
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) {
-        if (key != KeyCode::Back) return;
-        doBack();
-        event->stopPropagation();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    if (!mBackListener) {
+        mBackListener = EventListenerKeyboard::create();
+        mBackListener->onKeyReleased = [this](KeyCode key, Event* event) {
+            if (key != KeyCode::Back) return;
+            doBack();
+            event->stopPropagation();
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mBackListener.get(), this);
+    }
     if (auto* back = dynamic_cast<ui::Button*>(WUtils::getChildByNameRecursevly(this, "BTN_BACK"))) {
         back->setPressedActionEnabled(true);
         back->addClickEventListener([this](Ref*) { doBack(); });

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Event;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Touch;
 namespace ui {
@@ -53,7 +54,8 @@ public:
     // Runs while the screen is covered by white during restart().
     virtual void onRestart() {}
 
-    // Wires the back key and the "BTN_BACK" button to doBack().
+    // Wires the back key and the "BTN_BACK" button to doBack(); a screen that rebuilds its layout calls it
+    // again for the new button, and the key stays wired once.
     void initBack();
     // Every button of root's subtree gets the zoom on press and calls onButtonClicked.
     void applyOnButtonClicked(engine::Node* root);
@@ -74,5 +76,6 @@ protected:
 private:
     WDialogManager* mDialogManager;
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
+    engine::RefPtr<engine::EventListenerKeyboard> mBackListener;
     engine::LayerColor* mOverlay = nullptr;  // child
 };

@@ -1,9 +1,10 @@
 // orvello-shot: headless pictures of the game, for review without a display.
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout
-//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH]
+//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE:LEVEL]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
 #include "AssetRoot.h"
+#include "DevStart.h"
 #include "core/WApplication.h"
 
 #include "engine/Director.h"
@@ -26,7 +27,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
-                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH]\n");
+                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE:LEVEL]\n");
     return 2;
 }
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     options.frameSize = {720, 1280};
     options.assetRoot = findAssetRoot();
     int frames = 60;
+    DevStart start;
     for (int i = 2 + positional; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         else if (arg == "--data-dir") options.writablePath = value;
         else if (arg == "--assets") options.assetRoot = value;
         else if (arg == "--window" && parseSize(value, options.frameSize)) {}
+        else if (arg == "--start" && start.parse(value)) {}
         else return usage();
     }
     std::string freshData;
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
     }
     WApplication app;
     if (!driver.launch(app)) return 1;
+    start.install();
     driver.step(frames > 0 ? frames : 1);
     const bool saved = driver.saveScreenshot(argv[2]);
     if (!saved) std::fprintf(stderr, "orvello-shot: cannot write %s\n", argv[2]);

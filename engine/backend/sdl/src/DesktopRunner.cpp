@@ -121,6 +121,7 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     SDL_StartTextInput();
 
     int exitCode = app.applicationDidFinishLaunching() ? 0 : 1;
+    if (exitCode == 0 && options.onLaunched) options.onLaunched();
     bool running = exitCode == 0;
     bool inBackground = false;
     bool mouseDown = false;

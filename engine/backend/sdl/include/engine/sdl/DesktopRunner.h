@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,8 @@ struct DesktopOptions {
     std::string title = "Orvello";
     // Stop after this many frames (0: run until the window closes); for checks under a virtual display.
     unsigned long maxFrames = 0;
+    // Runs right after the app's launch hook, before the first frame.
+    std::function<void()> onLaunched;
 };
 
 // Opens the window, hooks the engine up to it (drawing, sound, input, background and foreground) and

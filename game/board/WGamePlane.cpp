@@ -1,0 +1,177 @@
+#include "board/WGamePlane.h"
+
+#include "board/Shake.h"
+#include "board/WGameCell.h"
+#include "board/WGameGrid.h"
+#include "board/WGameLetter.h"
+#include "board/WLetterCase.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WSoundManager.h"
+#include "core/WUtils.h"
+
+#include "engine/Actions.h"
+#include "engine/Event.h"
+
+namespace {
+
+constexpr float kFadeTime = 0.1f;
+constexpr float kShakeTime = 0.1f;
+constexpr float kShakeStrength = 5;
+constexpr int kLetterZOrder = 1;
+
+void playClick() {
+    WGame* game = WGame::getGame();
+    if (game && game->getSoundManager()) game->getSoundManager()->playSound(WSound::click);
+}
+
+}  // namespace
+
+WGamePlane* WGamePlane::create() { return engine::createObject<WGamePlane>(); }
+
+bool WGamePlane::init() {
+    if (!WNode::init()) return false;
+    for (char16_t c : WUtils::getAlphabete(WGame::getGame() ? WGame::getGame()->getLang() : std::string()))
+        addCharToAlphabet(c);
+    mWordGrid = WGameGrid::create();
+    mLettersGrid = WGameGrid::create();
+    if (mWordGrid == nullptr || mLettersGrid == nullptr) return false;
+    addChild(mWordGrid, 0);
+    addChild(mLettersGrid, 0);
+    return true;
+}
+
+void WGamePlane::setLetterFileName(const std::string& path) {
+    mLetterFileName = path;
+    if (path.empty()) return;
+    for (auto& [c, tiles] : mAlphabet) {
+        for (auto& tile : tiles) tile->loadFromFile(path);
+    }
+    // The tiles on the board keep their side with the new look.
+    for (WGameLetter* tile : mLetters) tile->updatePos();
+}
+
+void WGamePlane::setCellFileName(const std::string& path, int which) {
+    if (which == 0) mWordGrid->setCellFileName(path);
+    else if (which == 1) mLettersGrid->setCellFileName(path);
+}
+
+void WGamePlane::buildField(const std::u16string& word, const std::u16string& letters) {
+    mWord = word;
+    mWordGrid->rebuild(WGameGrid::Answer, static_cast<int>(word.size()));
+    mLettersGrid->rebuild(WGameGrid::Slots, static_cast<int>(letters.size()));
+    for (WGameLetter* tile : mLetters) {
+        if (tile->getParent()) tile->removeFromParent();
+    }
+    mLetters.clear();
+
+    std::map<char16_t, std::size_t> seen;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const char16_t c = letters[i];
+        const std::size_t copy = ++seen[c];
+        auto& pool = mAlphabet[c];
+        WGameLetter* tile = pool.size() >= copy ? pool[copy - 1].get() : addCharToAlphabet(c);
+        if (tile == nullptr) continue;
+        mLetters.push_back(tile);
+        tile->reset();
+        tile->setDefCell(mLettersGrid->getCell(static_cast<int>(i)));
+        addChild(tile, kLetterZOrder);
+    }
+}
+
+WGameLetter* WGamePlane::addCharToAlphabet(char16_t c) {
+    WGameLetter* tile = WGameLetter::create(c, "");
+    if (tile == nullptr) return nullptr;
+    if (!mLetterFileName.empty()) tile->loadFromFile(mLetterFileName);
+    mAlphabet[c].emplace_back(tile);
+    return tile;
+}
+
+bool WGamePlane::onTouchBegin(engine::Touch* touch, engine::Event*) {
+    if (!isVisible() || touch == nullptr) return false;
+    WGameLetter* tile = pickLetter(touch->getLocation());
+    if (tile == nullptr) return false;
+    tap(tile);
+    return true;
+}
+
+void WGamePlane::onTouchMoved(engine::Touch*, engine::Event*) {}
+
+void WGamePlane::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+WGameLetter* WGamePlane::pickLetter(const engine::Vec2& p) const {
+    for (WGameLetter* tile : mLetters) {
+        if (tile->isTouched(p)) return tile;
+    }
+    return nullptr;
+}
+
+void WGamePlane::tap(WGameLetter* letter) {
+    playClick();
+    select(letter);
+}
+
+void WGamePlane::select(WGameLetter* letter) {
+    if (letter == nullptr) return;
+    if (letter->isInWord()) letter->resetToDef();
+    else mWordGrid->putLetter(letter);
+    // A tap during an earlier animation restarts the picture from where it is.
+    letter->stopAllActions();
+    letter->runAction(engine::Sequence::create({engine::FadeOut::create(kFadeTime),
+                                                engine::CallFunc::create([letter] { letter->updatePos(); }),
+                                                engine::FadeIn::create(kFadeTime)}));
+}
+
+void WGamePlane::resetToDef() {
+    for (WGameLetter* tile : mLetters) {
+        tile->resetToDef();
+        tile->updatePos();
+    }
+}
+
+void WGamePlane::resetFailToDef() {
+    for (WGameLetter* tile : mLetters) {
+        tile->resetToDef();
+        tile->stopAllActions();
+        tile->runAction(engine::Sequence::create(
+            {engine::Spawn::create({Shake::create(kShakeTime, kShakeStrength), engine::FadeOut::create(kFadeTime)}),
+             engine::CallFunc::create([tile] { tile->updatePos(); }), engine::FadeIn::create(kFadeTime)}));
+    }
+}
+
+WGameLetter* WGamePlane::selectByLetter(char16_t c) {
+    if (!isVisible()) return nullptr;
+    for (WGameLetter* tile : mLetters) {
+        if (!tile->isInWord() && WLetterCase::sameLetter(tile->getLetter(), c)) {
+            tap(tile);
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+WGameLetter* WGamePlane::removeLastLetter() {
+    if (!isVisible()) return nullptr;
+    for (int i = mWordGrid->getCount() - 1; i >= 0; --i) {
+        if (WGameLetter* tile = mWordGrid->getCell(i)->getLetter()) {
+            tap(tile);
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+bool WGamePlane::isFull() const { return mWordGrid->isFull(); }
+
+std::u16string WGamePlane::getWord() const { return mWordGrid->getWord(); }
+
+WGameLetter* WGamePlane::getLetter(int i) const {
+    if (i < 0 || i >= letterCount()) return nullptr;
+    return mLetters[static_cast<std::size_t>(i)];
+}
+
+const std::vector<engine::RefPtr<WGameLetter>>& WGamePlane::getAlphabetTiles(char16_t c) const {
+    static const std::vector<engine::RefPtr<WGameLetter>> none;
+    auto it = mAlphabet.find(c);
+    return it == mAlphabet.end() ? none : it->second;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Case of the letters the nine game languages use, for matching typed keys against tiles.
+namespace WLetterCase {
+
+// The capital of a Latin (with the Latin-1 accents, œ and ÿ) or Cyrillic small letter; anything else
+// comes back as it is.
+char16_t toUpper(char16_t c);
+bool sameLetter(char16_t a, char16_t b);
+
+}  // namespace WLetterCase

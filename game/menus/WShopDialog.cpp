@@ -1,0 +1,184 @@
+#include "menus/WShopDialog.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WTaskManager.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "menus/WShopScene.h"
+#include "screens/WScene.h"
+#include "services/WCallbacks.h"
+#include "services/WServices.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+void showOnCurrentScene(WDialog* dialog) {
+    WGame* game = WGame::getGame();
+    if (dialog && game->getCurrentScene()) game->getCurrentScene()->showDialog(dialog);
+}
+
+// The item id of the reward row a button belongs to, or empty text.
+std::string itemOfButton(ui::Button* button) {
+    Node* row = button ? button->getParent() : nullptr;
+    if (row == nullptr) return {};
+    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
+        if (rowName == row->getName()) return itemId;
+    }
+    return {};
+}
+
+std::string lower(const std::string& s) {
+    std::string out = s;
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
+    return out;
+}
+
+}  // namespace
+
+// --- Shop dialog ---------------------------------------------------------------------------------
+
+WShopDialog* WShopDialog::create() { return createObject<WShopDialog>(); }
+
+bool WShopDialog::init() {
+    if (!WDialog::init()) return false;
+    mListener = EventListenerCustom::create("inapp_applied", [this](EventCustom*) { fiilWithInapps(); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener.get(), this);
+    return true;
+}
+
+void WShopDialog::show() {
+    WShopDialog* dialog = create();
+    if (dialog == nullptr) return;
+    dialog->loadFromFile("interface/shop/msg_box_shop.csb");
+    dialog->fiilWithInapps();
+    showOnCurrentScene(dialog);
+}
+
+void WShopDialog::fiilWithInapps() {
+    auto* scroll = WUtils::getChild<ui::ScrollView>(this, "SCROLL", true);
+    if (scroll == nullptr) return;
+    scroll->removeAllChildren();
+    for (const auto& [rowName, itemId] : WConsts::shopDialogGameIdToProduct) {
+        ui::Widget* row = WUtils::loadAsWidget("interface/shop/" + lower(rowName) + ".csb");
+        if (row == nullptr) continue;
+        if (Node* background = WUtils::getChildByNameRecursevly(row, "BKG")) background->setVisible(false);
+        scroll->addChild(row);
+        row->release();  // the scroll view keeps it now
+    }
+    WShopScene::updateInapps(this);
+    WShopScene::layoutRows(scroll, 0.9f);
+    applyOnButtonClicked();
+    scheduleUpdate();
+}
+
+void WShopDialog::update(float dt) {
+    WDialog::update(dt);
+    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
+        WShopScene::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+}
+
+void WShopDialog::onButtonClicked(ui::Button* button) {
+    if (button->getName() == "BTN_CLOSE") {
+        dismiss();
+        return;
+    }
+    const std::string item = itemOfButton(button);
+    if (!item.empty()) WShopScene::clickInapp(item);
+}
+
+// --- Invite dialog -------------------------------------------------------------------------------
+
+WInviteDialog* WInviteDialog::create() { return createObject<WInviteDialog>(); }
+
+bool WInviteDialog::init() {
+    if (!WDialog::init()) return false;
+    WVKCallback::mFriends.clear();
+    if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK)) vk->sendEvent(R"({"name":"get_friends"})");
+    mFilled = false;
+    scheduleUpdate();
+    return true;
+}
+
+void WInviteDialog::show() {
+    WInviteDialog* dialog = create();
+    if (dialog == nullptr) return;
+    dialog->loadFromFile("interface/shop/msg_box_friends.csb");
+    showOnCurrentScene(dialog);
+}
+
+void WInviteDialog::update(float dt) {
+    WDialog::update(dt);
+    if (!mFilled && !WVKCallback::mFriends.empty()) fillFriendList();
+}
+
+void WInviteDialog::fillFriendList() {
+    mFilled = true;
+    auto* scroll = WUtils::getChild<ui::ScrollView>(this, "SCROLL", true);
+    if (scroll == nullptr) return;
+    rapidjson::Document doc;
+    doc.Parse(WVKCallback::mFriends.c_str(), WVKCallback::mFriends.size());
+    if (doc.HasParseError() || !doc.IsObject()) return;
+    auto users = doc.FindMember("users");
+    if (users == doc.MemberEnd() || !users->value.IsArray()) return;
+    auto text = [](const rapidjson::Value& v, const char* key) {
+        auto it = v.FindMember(key);
+        return (it != v.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
+    };
+    std::vector<ui::Widget*> rows;
+    for (const auto& user : users->value.GetArray()) {
+        if (!user.IsObject()) continue;
+        ui::Widget* row = WUtils::loadAsWidget("interface/shop/friend_template.csb");
+        if (row == nullptr) continue;
+        scroll->addChild(row);
+        row->release();
+        rows.push_back(row);
+        if (auto* name = WUtils::getChild<ui::Text>(row, "NAME", true)) name->setString(text(user, "name"));
+        if (auto* icon = dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(row, "ICON"))) {
+            RefPtr<Sprite> keep(icon);  // referenced until the picture arrives
+            WUtils::requestTextureAsync(text(user, "avatar"), [keep](Texture2D* texture) {
+                RefPtr<Texture2D> picture(texture);
+                WGame::getGame()->getTaskManager()->addSyncTask([keep, picture] { keep->setTexture(picture.get()); });
+            });
+        }
+        if (auto* invite = WUtils::getChild<ui::Button>(row, "BTN_INVITE", true)) {
+            invite->setPressedActionEnabled(true);
+            const std::string id = text(user, "id");
+            invite->addClickEventListener([invite, id](Ref*) {
+                WDataBase* data = WGame::getGame()->getDataBase();
+                RefPtr<ui::Button> button(invite);
+                WDialog::showYesNoDialog(data->localizate("LOC_VK_INVITE"), data->localizate("LOC_VK_INVITE_DESC"),
+                                         [button, id](bool yes) {
+                                             button->setEnabled(false);
+                                             if (!yes) return;
+                                             if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK))
+                                                 vk->sendEvent("{\"name\":\"invite\", \"id\":\"" + WUtils::escapeJson(id) + "\"}");
+                                         });
+            });
+        }
+    }
+    if (rows.empty()) return;
+    const float rowHeight = rows.front()->getContentSize().height;
+    const float inner = static_cast<float>(rows.size()) * rowHeight;
+    scroll->setInnerContainerSize({scroll->getContentSize().width, inner});
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i]->setPosition(0, inner - static_cast<float>(i + 1) * rows[i]->getContentSize().height);
+}
+
+void WInviteDialog::onButtonClicked(ui::Button* button) {
+    if (button->getName() == "BTN_CLOSE") dismiss();
+}

@@ -1,0 +1,97 @@
+// The reward rows of the shop: what a tap on a row starts, which rows show, and how they are laid out.
+#include "menus/WShopScene.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "menus/WShopDialog.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialog.h"
+#include "services/WServices.h"
+
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+using namespace engine;
+
+void WShopScene::clickInapp(const std::string& itemId) {
+    if (isInappTimed(itemId)) return;
+    WGame* game = WGame::getGame();
+    if (itemId == WConsts::inappSupersonic) {
+        if (WAdsManager* ads = game->getAdsManager()) ads->showOffer(WAds::OfferWall);
+    } else if (itemId == WConsts::inappShowAds) {
+        if (WAdsManager* ads = game->getAdsManager()) ads->showAds(WAds::RewardedVideo, WConsts::inappShowAds);
+    } else if (itemId == WConsts::inappFBInvite) {
+        IWSocialShare* fb = game->getSocialShare(WConsts::SS_FACEBOOK);
+        if (fb == nullptr) return;
+        if (!fb->isLoggedIn())
+            fb->login();
+        else
+            fb->sendEvent(R"({"name":"invite"})");
+    } else if (itemId == WConsts::inappVkInvite) {
+        IWSocialShare* vk = game->getSocialShare(WConsts::SS_VK);
+        if (vk == nullptr) return;
+        if (vk->isLoggedIn())
+            WInviteDialog::show();
+        else
+            vk->login();
+    } else if (itemId == WConsts::inappVkJoin) {
+        IWSocialShare* vk = game->getSocialShare(WConsts::SS_VK);
+        if (vk == nullptr) return;
+        if (!vk->isLoggedIn()) {
+            vk->login();
+            return;
+        }
+        WDataBase* data = game->getDataBase();
+        WDialog::showYesNoDialog(data->localizate("LOC_VK_GAMES"), data->localizate("LOC_VK_JOIN_DESC"), [](bool yes) {
+            if (!yes) return;
+            if (IWSocialShare* share = WGame::getGame()->getSocialShare(WConsts::SS_VK))
+                share->sendEvent("{\"name\":\"join\", \"id\":\"" + WConsts::platformVkGroupId + "\"}");
+        });
+    }
+}
+
+void WShopScene::updateInapps(Node* root) {
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    IWSocialShare* active = game->getActiveSocialShare();
+    const std::string network = active ? active->getId() : std::string();
+    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
+        auto it = WConsts::inappsMap.find(itemId);
+        if (it == WConsts::inappsMap.end()) continue;
+        Node* row = WUtils::getChildByNameRecursevly(root, rowName);
+        if (row == nullptr) continue;
+        const WConsts::WInappInfo& info = it->second;
+        bool visible = true;
+        if (info.kind == 4)
+            visible = static_cast<float>(WUtils::getTime() - user->getIntData(WSave::FirstSessionTime)) >= info.duration;
+        else if (info.kind == 1)
+            visible = !user->getBoolData("INAPP_" + itemId);
+        if (itemId == WConsts::inappVkInvite || itemId == WConsts::inappVkJoin) visible = visible && network == WConsts::SS_VK;
+        if (itemId == WConsts::inappFBInvite) visible = visible && network == WConsts::SS_FACEBOOK;
+        row->setVisible(visible);
+        if (auto* desc = WUtils::getChild<ui::Text>(row, "DESC", true)) desc->setString(std::to_string(info.amount));
+    }
+}
+
+void WShopScene::layoutRows(Node* node, float f) {
+    auto* scroll = dynamic_cast<ui::ScrollView*>(node);
+    if (scroll == nullptr || scroll->getChildren().empty()) return;
+    const float width = scroll->getContentSize().width;
+    const float h = scroll->getChildren().front()->getContentSize().height;
+    std::vector<Node*> visible;
+    for (Node* row : scroll->getChildren()) {
+        if (row->isVisible()) visible.push_back(row);
+    }
+    const int rows = static_cast<int>(std::ceil(static_cast<float>(visible.size()) / 2));
+    scroll->setInnerContainerSize({width, static_cast<float>(rows) * 1.1f * h});
+    for (std::size_t k = 0; k < visible.size(); ++k) {
+        const float x = width * (1 - f) * 0.5f + width * f * 0.5f * (static_cast<float>(k % 2) + 0.5f);
+        const float y = (static_cast<float>(rows) - static_cast<float>(k / 2) - 0.5f) * 1.1f * h;
+        visible[k]->setPosition(x, y);
+    }
+}

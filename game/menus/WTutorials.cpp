@@ -1,0 +1,187 @@
+#include "menus/WTutorials.h"
+
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+#include "core/WUtils.h"
+#include "play/WGameScene.h"
+#include "screens/WAnimationParser.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/LayoutFile.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTapDelay = 0.7f;
+
+// A listener on a tap area that claims every touch and reports its end.
+void onTap(Node* area, std::function<void(Touch*, Event*)> ended) {
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = std::move(ended);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, area);
+}
+
+Node* stageNode(Node* layout, int stage) { return WUtils::getChildByNameRecursevly(layout, "STAGE_" + std::to_string(stage)); }
+
+}  // namespace
+
+// --- Level tutorial ------------------------------------------------------------------------------
+
+WMainGameTutorial::~WMainGameTutorial() {
+    if (mLayout) mLayout->removeFromParent();
+}
+
+void WMainGameTutorial::init(WGameScene* scene) {
+    mLayout = layout::load("interface/tutorial/main_game.csb");
+    if (!mLayout) mLayout = Node::create();
+    WAnimationParser::loadAnimationFromFile("anims/tutorial/main_game.xml", mLayout.get());
+    if (Node* root = mManager->getRoot()) root->addChild(mLayout.get());
+    mScene = scene;
+    mDelay = 0;
+    mWaitFirstWord = false;
+    WScene::applyLocalization(mLayout.get());
+    mStage = 2;
+    endStage();
+    mStage = 3;
+    setStage(1);
+}
+
+void WMainGameTutorial::endStage() {
+    if (mStage < 1) return;
+    if (Node* stage = stageNode(mLayout.get(), mStage)) stage->setVisible(false);
+}
+
+void WMainGameTutorial::setStage(int stage) {
+    endStage();
+    mDelay = kTapDelay;
+    if (stage < 0 || stage > 3) {
+        mStage = -1;
+        mScene->resume();
+        mLayout->removeFromParent();
+        return;
+    }
+    mScene->pause();
+    mStage = stage;
+    Node* node = stageNode(mLayout.get(), stage);
+    if (node == nullptr) return;
+    node->setVisible(true);
+    if (Node* cloud = WUtils::getChildByNameRecursevly(node, "CLOUD")) cloud->setScale(0);
+    WAnimationParser::loadAnimationFromFile("anims/tutorial/cloud.xml", node);
+    Node* area = WUtils::getChildByNameRecursevly(node, "BKG");
+    if (area && mWiredAreas.insert(area).second) {
+        onTap(area, [this, stage](Touch* touch, Event* event) { onStageTapped(stage, touch, event); });
+    }
+}
+
+void WMainGameTutorial::onStageTapped(int stage, Touch* touch, Event* event) {
+    if (mDelay > 0 || mStage != stage) return;
+    if (stage == 1)
+        setSkipStage(touch, event);
+    else
+        setStage(stage + 1);
+}
+
+void WMainGameTutorial::setSkipStage(Touch* touch, Event* event) {
+    mWaitFirstWord = true;
+    endStage();
+    mScene->resume();
+    mLayout->removeFromParent();
+    if (mScene->onTouchBegin(touch, event)) mScene->onTouchEnded(touch, event);
+}
+
+void WMainGameTutorial::update(float dt) {
+    if (mDelay > 0) mDelay -= dt;
+    if (mWaitFirstWord && mScene->getCompleteWords() == 1) {
+        mWaitFirstWord = false;
+        mLayout->stopAllActions();
+        mLayout->unscheduleAllCallbacks();
+        mLayout->setOpacity(0);
+        if (Node* root = mManager->getRoot(); root && mLayout->getParent() == nullptr) root->addChild(mLayout.get());
+        setStage(mStage + 1);
+    }
+}
+
+// --- Win-dialog tutorial -------------------------------------------------------------------------
+
+WWinGameTutorial::~WWinGameTutorial() {
+    if (mLayout) mLayout->removeFromParent();
+}
+
+void WWinGameTutorial::init() {
+    mLayout = layout::load("interface/tutorial/win_dialog.csb");
+    if (!mLayout) mLayout = Node::create();
+    WAnimationParser::loadAnimationFromFile("anims/tutorial/main_game.xml", mLayout.get());
+    if (Node* root = mManager->getRoot()) root->addChild(mLayout.get(), 5);
+    mDelay = kTapDelay;
+    Node* stage = stageNode(mLayout.get(), 1);
+    if (stage == nullptr) return;
+    stage->setVisible(true);
+    if (Node* area = WUtils::getChildByNameRecursevly(stage, "BKG")) {
+        onTap(area, [this](Touch*, Event*) {
+            if (mDelay <= 0) skip();
+        });
+    }
+}
+
+void WWinGameTutorial::update(float dt) {
+    if (mDelay > 0) mDelay -= dt;
+}
+
+void WWinGameTutorial::skip() { mLayout->removeFromParent(); }
+
+// --- Board pointer -------------------------------------------------------------------------------
+
+WGamePlaneTutorial::WGamePlaneTutorial() {
+    mPointer = Sprite::create("graphics/tutorial/point.png");
+    if (!mPointer) mPointer = Sprite::create();
+    mPointer->setName("POINT");
+    mPointer->setAnchorPoint({0.5f, 0.5f});
+    WAnimationParser::loadAnimationFromFile("anims/tutorial/point.xml", mPointer.get());
+}
+
+WGamePlaneTutorial::~WGamePlaneTutorial() { mPointer->removeFromParent(); }
+
+void WGamePlaneTutorial::init(WGamePlane* plane, const std::u16string& word) {
+    mPlane = plane;
+    mWord = word;
+    if (Node* root = mManager->getRoot()) root->addChild(mPointer.get(), 10);
+}
+
+void WGamePlaneTutorial::update(float) {
+    if (mPlane == nullptr) return;
+    const std::u16string row = mPlane->getWord();
+    if (row == mWord) return;
+    std::size_t j = 0;
+    while (j < row.size() && j < mWord.size() && row[j] == mWord[j]) ++j;
+    WGameLetter* target = nullptr;
+    if (j < row.size() && j < mWord.size()) {
+        for (int i = 0; i < mPlane->letterCount() && target == nullptr; ++i) {
+            WGameLetter* tile = mPlane->getLetter(i);
+            if (row[j] == u'_') {
+                if (!tile->isInWord() && tile->getLetter() == mWord[j]) target = tile;
+            } else if (tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j)) {
+                target = tile;
+            }
+        }
+    }
+    if (target == nullptr) {
+        // Nothing free to tap: point at the tile in the first cell that holds a wrong letter.
+        for (std::size_t k = 0; k < row.size() && k < mWord.size() && target == nullptr; ++k) {
+            if (row[k] == u'_' || row[k] == mWord[k]) continue;
+            for (int i = 0; i < mPlane->letterCount(); ++i) {
+                WGameLetter* tile = mPlane->getLetter(i);
+                if (tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(k)) target = tile;
+            }
+        }
+    }
+    if (target == nullptr || mPointer->getParent() == nullptr) return;
+    const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+    mPointer->setPosition(mPointer->getParent()->convertToNodeSpace(world));
+}

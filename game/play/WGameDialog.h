@@ -1,0 +1,31 @@
+#pragma once
+
+#include "screens/WDialog.h"
+
+class WEpisode;
+class WGameScene;
+
+// The level's pause dialog and its win dialog.
+class WGameDialog : public WDialog {
+public:
+    static WGameDialog* create();
+    void initScene(WGameScene* scene, WEpisode* episode);
+    void setPause(bool pause) { mPause = pause; }
+    bool isPause() const { return mPause; }
+    // "BTN_MENU" to the episodes, "BTN_RESET" plays the level again, "BTN_CONTINUE" resumes (pause) or
+    // goes on to the level map (win); every button closes the dialog.
+    void onButtonClicked(engine::ui::Button* button) override;
+
+private:
+    WGameScene* mScene = nullptr;
+    WEpisode* mEpisode = nullptr;
+    bool mPause = false;
+};
+
+// Asks the player to rate the game: five stars to light, and a button to the store page.
+class WRateDialog : public WDialog {
+public:
+    static WRateDialog* create();
+    static void show();
+    void onButtonClicked(engine::ui::Button* button) override;
+};

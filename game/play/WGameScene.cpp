@@ -1,0 +1,348 @@
+#include "play/WGameScene.h"
+
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WSoundManager.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WShopDialog.h"
+#include "menus/WTutorialManager.h"
+#include "menus/WTutorials.h"
+#include "play/WGameDialog.h"
+#include "play/WHint.h"
+#include "progress/WAchievementsManager.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WAnimationParser.h"
+#include "services/WServices.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/FreeTypeFonts.h"
+#include "engine/LayoutFile.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <ctime>
+
+using namespace engine;
+
+int WGameScene::sLastTime = 0;
+int WGameScene::sTries = 0;
+int WGameScene::sShown = 0;
+bool WGameScene::sStarted = false;
+
+WGameScene::WGameScene() {
+    sLastTime = 0;
+    sTries = 0;
+    sShown = 0;
+    sStarted = false;
+}
+
+WGameScene::~WGameScene() {
+    if (mPlane) mPlane->release();
+}
+
+bool WGameScene::init() {
+    if (!WScene::init()) return false;
+    mTopLayer = Layer::create();
+    mGameLayer = Layer::create();
+    if (!mTopLayer || !mGameLayer) return false;
+    addChild(mGameLayer, 0);
+    addChild(mTopLayer, 1);
+    WUtils::correctLayerPos(mGameLayer);
+    WUtils::correctLayerPos(mTopLayer);
+    mPlane = WGamePlane::create();
+    if (mPlane == nullptr) return false;
+    mPlane->setName("GAME_PLANE");
+    mPlane->setCascadeOpacityEnabled(true);
+    mPlane->setLetterFileName("interface/episodes/letter.csb");
+    mPlane->retain();
+
+    mKeys = EventListenerKeyboard::create();
+    mKeys->onTextInput = [this](const std::string& text, Event*) { onTextTyped(text); };
+    mKeys->onKeyPressed = [this](KeyCode key, Event*) { onKeyPressed(key); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mKeys.get(), this);
+    return true;
+}
+
+void WGameScene::setEpisode(WEpisode* episode, int level) {
+    mEpisode = episode;
+    mLevel = level;
+    WStatistic::episodeId = episode->getId();
+    WStatistic::episodeDiff = level;
+
+    mPlane->removeFromParentAndCleanup(false);
+    mGameLayer->removeAllChildren();
+    Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb");
+    if (layout) {
+        applyOnButtonClicked(layout);
+        mGameLayer->addChild(layout);
+    }
+    mGameLayer->addChild(mPlane, 2);
+
+    mWordsCount = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
+    mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
+    if (Node* place = WUtils::getChildByNameRecursevly(mGameLayer, "GAME_NODE")) {
+        // The board lives in the game layer; the layout node may sit deeper.
+        mPlane->setPosition(mGameLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
+    }
+    mPlane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
+    mPlane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
+
+    const Rect bar = mTimerBar ? mTimerBar->getBoundingBox() : Rect{};
+    for (int i = 0; i < 3; ++i) {
+        mStarNodes[i] = WUtils::getChildByNameRecursevly(mGameLayer, "STAR" + std::to_string(i + 1));
+        mStarButtons[i] = mStarNodes[i] ? dynamic_cast<ui::Button*>(mStarNodes[i]->getChildByName("STAR")) : nullptr;
+        if (mStarButtons[i]) mStarButtons[i]->setEnabled(true);
+        if (mStarNodes[i] && mTimerBar)
+            mStarNodes[i]->setPositionX(bar.getMinX() + WConsts::timePerStars[static_cast<std::size_t>(i)] /
+                                                            WConsts::baseGameTime * bar.size.width);
+    }
+    initHints();
+    initBack();
+    WAnimationParser::loadAnimationFromFile("anims/episode_appear.xml", mGameLayer);
+}
+
+void WGameScene::onEnter() {
+    WScene::onEnter();
+    if (mEpisode == nullptr) return;
+    onRestart();
+    WUser* user = WGame::getGame()->getUser();
+    if (!user->getBoolData(WSave::TutorialComplete)) {
+        user->setBoolData(WSave::TutorialComplete, true);
+        WTutorialManager* tutorials = WGame::getGame()->getTutorialManager();
+        tutorials->changeRoot(mTopLayer);
+        auto* tutorial = new WMainGameTutorial();
+        tutorials->addTutorial(tutorial);
+        tutorial->init(this);
+    }
+}
+
+void WGameScene::onRestart() {
+    if (mEpisode == nullptr) return;
+    mTime = WConsts::baseGameTime;
+    WStatistic::wrongWords = 0;
+    mCompleteWords = 0;
+    mWordIndex = 0;
+    WStatistic::hintUsedCount = 0;
+    mEpisode->suffleDifficult(mLevel);
+    generateWord();
+    sendLevelEvent("level_start", false);
+}
+
+void WGameScene::generateWord() {
+    mBusy = false;
+    const WEpisode::WWord w = mEpisode->getWord(mLevel, mWordIndex);
+    ++mWordIndex;
+    mWord = WUtils::toU16String(w.word);
+    mPlane->buildField(mWord, mEpisode->generateLetters(w));
+    WStatistic::currentWord = WUtils::toU8String(mWord);
+}
+
+void WGameScene::update(float dt) {
+    WScene::update(dt);
+    if (mEpisode == nullptr) return;
+    mTime -= dt;
+    if (mTimerBar) {
+        mTimerBar->setPercent(mTime * 100 / WConsts::baseGameTime);
+        if (mTime < 0.4f * WConsts::baseGameTime) {
+            mTimerBar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(mTime * 10) + 1) * 127.5f)));
+            mTimerBar->setColor({255, 51, 40});
+        } else {
+            mTimerBar->setOpacity(255);
+            mTimerBar->setColor({255, 255, 255});
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (mStarButtons[i] == nullptr) continue;
+        const bool lit = WConsts::timePerStars[static_cast<std::size_t>(i)] < mTime;
+        if (lit != mStarButtons[i]->isEnabled()) {
+            mStarNodes[i]->runAction(Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
+        }
+        mStarButtons[i]->setEnabled(lit);
+    }
+    if (mWordsCount)
+        mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
+    if (mCompleteWords >= WConsts::baseWordsToComplete) {
+        if (!mBusy) onWin();
+        mBusy = true;
+        return;
+    }
+    if (mTime < 0) mTime = 0;
+    if (mBusy || !mPlane->isFull()) return;
+
+    mBusy = true;
+    const std::u16string answer = mPlane->getWord();
+    const bool right = !answer.empty() && (answer == mWord || WGame::getGame()->getDataBase()->hasWord(WUtils::toU8String(answer)));
+    WGame* game = WGame::getGame();
+    if (right) {
+        showWordState(true);
+        game->getSoundManager()->playSound(WSound::correctAnswer);
+        game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
+        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
+        ++mCompleteWords;
+        addTime(WConsts::addWordTime);
+        mPlane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { generateWord(); }),
+                                            FadeIn::create(0.1f)}));
+    } else {
+        showWordState(false);
+        ++WStatistic::wrongWords;
+        game->getSoundManager()->playSound(WSound::wrongAnswer);
+        mPlane->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this] {
+                                                mPlane->resetFailToDef();
+                                                mBusy = false;
+                                            })}));
+    }
+}
+
+void WGameScene::showWordState(bool ok) {
+    Node* sign = WUtils::getChildByNameRecursevly(mGameLayer, ok ? "SHOW_OK" : "SHOW_NOTOK");
+    if (sign == nullptr) return;
+    sign->setVisible(true);
+    sign->setOpacity(255);
+    sign->stopAllActions();
+    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
+}
+
+void WGameScene::addTime(float seconds) { mTime = std::min(mTime + seconds, WConsts::baseGameTime); }
+
+bool WGameScene::isComplete() const { return mCompleteWords >= WConsts::baseWordsToComplete; }
+
+void WGameScene::onWin() {
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    const float t = mTime;
+    WStatistic::showRate = true;
+    const bool firstWin = !user->isEpisodeLevelComplete(mEpisode, mLevel);
+    int stars = 0;
+    for (float threshold : WConsts::timePerStars) stars += t > threshold;
+    user->setEpisodeStars(mEpisode, mLevel, stars);
+
+    WGameDialog* dialog = WGameDialog::create();
+    dialog->initScene(this, mEpisode);
+    dialog->loadFromFile("interface/episodes/msg_box/win.csb");
+    WAnimationParser::loadAnimationFromFile("anims/msg_box_win.xml", dialog);
+    for (int i = 0; i < 3; ++i) {
+        if (auto* star = WUtils::getChild<ui::Button>(dialog, "STAR" + std::to_string(i), true)) star->setEnabled(i < stars);
+    }
+    const int crowns = mEpisode->getCrownScore(mLevel);
+    const int total = user->getIntData(WSave::CrownScore);
+    if (mLevel == 1 && !user->getBoolData(WSave::TutorialScoreComplete)) {
+        WTutorialManager* tutorials = game->getTutorialManager();
+        tutorials->changeRoot(dialog);
+        auto* tutorial = new WWinGameTutorial();
+        tutorials->addTutorial(tutorial);
+        tutorial->init();
+        user->setBoolData(WSave::TutorialScoreComplete, true);
+    }
+    auto* crownText = WUtils::getChild<ui::Text>(dialog, "CROWN_SCORE", true);
+    if (crownText) crownText->setString(std::to_string(total));
+    if (firstWin) {
+        if (crownText) {
+            // The count-up: after 1.5 s, ten steps of 0.07 s to the new total.
+            std::vector<FiniteTimeAction*> steps{DelayTime::create(1.5f)};
+            for (int k = 1; k <= 10; ++k) {
+                const int shown = total + static_cast<int>(std::trunc(static_cast<float>(crowns) * static_cast<float>(k) / 10));
+                steps.push_back(DelayTime::create(0.07f));
+                steps.push_back(CallFunc::create([crownText, shown] { crownText->setString(std::to_string(shown)); }));
+            }
+            crownText->runAction(Sequence::create(steps));
+        }
+        user->addCrownScore(crowns);
+    }
+    showDialog(dialog);
+    onInterstitialShow(true);
+    if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::LevelPass, 1);
+
+    WJSONMaker record;
+    record.set("id", mEpisode->getId());
+    record.set("difficult", mLevel);
+    record.set("stars_count", stars);
+    record.set("wrong", WStatistic::wrongWords);
+    record.set("reset_time", false);
+    record.set("hints", WStatistic::hintUsedCount);
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* statistics = game->getStatisticManager()) statistics->send("level_complete", record.toString());
+}
+
+void WGameScene::onInterstitialShow(bool) {
+    const int now = static_cast<int>(std::time(nullptr));
+    if (!sStarted) {
+        sStarted = true;
+        sLastTime = now;
+    }
+    ++sTries;
+    if (sTries < WConsts::showInterstitialCount && now - sLastTime < WConsts::showInterstitialTime) return;
+    sTries = 0;
+    sLastTime = now;
+    ++sShown;
+    WAdsManager* ads = WGame::getGame()->getAdsManager();
+    if (ads == nullptr) return;
+    if (sShown % 3 == 0 && ads->hasAds(WAds::VideoInterstitial))
+        ads->showAds(WAds::VideoInterstitial, "");
+    else
+        ads->showAds(WAds::Interstitial, "");
+}
+
+void WGameScene::doBack() {
+    WGameDialog* dialog = WGameDialog::create();
+    dialog->initScene(this, mEpisode);
+    dialog->loadFromFile("interface/episodes/msg_box/pause.csb");
+    dialog->setPause(true);
+    showDialog(dialog);
+}
+
+void WGameScene::onButtonClicked(ui::Button* button) {
+    if (button->getName() != "BTN_SHOP") return;
+    WShopDialog::show();
+    WJSONMaker record;
+    record.set("source", "game");
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* statistics = WGame::getGame()->getStatisticManager()) statistics->send("shop_open", record.toString());
+}
+
+void WGameScene::initHints() {
+    static WLetterHintButton hint;
+    hint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
+    hint.init(mPlane, &mWord);
+}
+
+bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
+void WGameScene::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
+void WGameScene::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
+
+void WGameScene::onTextTyped(const std::string& utf8) {
+    if (mEpisode == nullptr) return;
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (c > 0xFFFF) continue;
+        if (mPlane->selectByLetter(static_cast<char16_t>(c))) WGame::getGame()->getSoundManager()->playSound(WSound::click);
+    }
+}
+
+void WGameScene::onKeyPressed(KeyCode key) {
+    if (mEpisode && key == KeyCode::Backspace && mPlane->removeLastLetter())
+        WGame::getGame()->getSoundManager()->playSound(WSound::click);
+}
+
+void WGameScene::sendLevelEvent(const std::string& event, bool withProgress) {
+    WJSONMaker record;
+    record.set("id", mEpisode->getId());
+    record.set("difficult", mLevel);
+    if (withProgress) {
+        record.set("wrong", WStatistic::wrongWords);
+        record.set("complete", mCompleteWords);
+        record.set("reset_time", false);
+        record.set("hints", WStatistic::hintUsedCount);
+        record.set("current_word", WUtils::toU8String(mWord));
+    }
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* statistics = WGame::getGame()->getStatisticManager()) statistics->send(event, record.toString());
+}

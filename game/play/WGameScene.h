@@ -1,0 +1,94 @@
+#pragma once
+
+#include "screens/WScene.h"
+
+#include "engine/KeyCode.h"
+
+#include <string>
+
+namespace engine {
+class Layer;
+class EventListenerKeyboard;
+namespace ui {
+class LoadingBar;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+class WEpisode;
+class WGamePlane;
+
+// One level of an episode: ten words against a 40-second clock that every right word tops up. When the
+// tenth word is done the level is won and scored by the time left; at zero the clock stands still and
+// the level can still be finished, for no stars. A dialog on top pauses the scene and with it the clock.
+//
+// The one scene serves every level: setEpisode builds the level's layout, entering the stage starts it.
+class WGameScene : public WScene {
+public:
+    WGameScene();
+    ~WGameScene() override;
+
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // Opens the pause dialog.
+    void doBack() override;
+    void onButtonClicked(engine::ui::Button* button) override;
+    // Starts the level again from its first word, in a new order.
+    void onRestart() override;
+
+    void setEpisode(WEpisode* episode, int level);
+    void generateWord();
+    // Flashes the right or wrong sign.
+    void showWordState(bool ok);
+    void addTime(float seconds);
+    bool isComplete() const;
+    int getCompleteWords() const { return mCompleteWords; }
+    void onWin();
+    // Shows an interstitial advertisement at every third chance, or sooner after two minutes.
+    void onInterstitialShow(bool);
+    void initHints();
+    // Analytics of leaving the level from the pause dialog.
+    void sendLevelExit() { sendLevelEvent("level_exit", true); }
+
+    WEpisode* getEpisode() const { return mEpisode; }
+    int getLevel() const { return mLevel; }
+    float getTime() const { return mTime; }
+    void setTime(float seconds) { mTime = seconds; }
+    const std::u16string& getWord() const { return mWord; }
+    WGamePlane* getPlane() const { return mPlane; }
+    engine::Layer* getTopLayer() const { return mTopLayer; }
+    engine::Layer* getGameLayer() const { return mGameLayer; }
+
+private:
+    // Keyboard play on the desktop: typed letters and Backspace act like taps.
+    void onTextTyped(const std::string& utf8);
+    void onKeyPressed(engine::KeyCode key);
+    // The analytics record of this level with the fields every level event carries.
+    void sendLevelEvent(const std::string& event, bool withProgress);
+
+    WEpisode* mEpisode = nullptr;
+    int mLevel = 0;
+    float mTime = 0;
+    int mCompleteWords = 0;
+    int mWordIndex = 0;
+    bool mBusy = false;
+    engine::Layer* mGameLayer = nullptr;  // children
+    engine::Layer* mTopLayer = nullptr;
+    WGamePlane* mPlane = nullptr;         // retained
+    std::u16string mWord;
+    engine::ui::Text* mWordsCount = nullptr;
+    engine::ui::LoadingBar* mTimerBar = nullptr;
+    engine::Node* mStarNodes[3] = {nullptr, nullptr, nullptr};
+    engine::ui::Button* mStarButtons[3] = {nullptr, nullptr, nullptr};
+    engine::RefPtr<engine::EventListenerKeyboard> mKeys;
+
+    // The interstitial rule's counters live as long as the program (one scene per run).
+    static int sLastTime;
+    static int sTries;
+    static int sShown;
+    static bool sStarted;
+};

@@ -1,0 +1,223 @@
+#include "Bot.h"
+
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WTutorialManager.h"
+#include "menus/WTutorials.h"
+#include "play/WGameScene.h"
+#include "screens/WDialog.h"
+#include "screens/WDialogManager.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+bool onScreen(const Node* node) {
+    for (const Node* n = node; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+        if (n->getParent() == nullptr) return n == Director::getInstance()->getRunningScene() || n->isRunning();
+    }
+    return false;
+}
+
+Vec2 centreOf(const Node* node) {
+    const Size size = node->getContentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+Vec2 tileCentre(const WGameLetter* tile) { return tile->getParent()->convertToWorldSpace(tile->getPosition()); }
+
+}  // namespace
+
+Bot::Bot(HeadlessDriver& driver, Options options) : mDriver(driver), mOptions(std::move(options)), mRandom(mOptions.seed) {}
+
+bool Bot::chance(double p) {
+    mRandom = mRandom * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>((mRandom >> 33) % 100000) / 100000.0 < p;
+}
+
+bool Bot::tapNode(Node* node) {
+    if (node == nullptr || !onScreen(node)) return false;
+    mDriver.tap(centreOf(node));
+    return true;
+}
+
+void Bot::shot(const std::string& name) {
+    if (mOptions.shotsDir.empty()) return;
+    for (const std::string& s : mShots) {
+        if (s == name) return;
+    }
+    mShots.push_back(name);
+    std::filesystem::create_directories(mOptions.shotsDir);
+    mDriver.saveScreenshot(mOptions.shotsDir + "/" + name + ".png");
+}
+
+bool Bot::play(int levels) {
+    double idleSince = mDriver.getTime();
+    std::size_t done = mResults.size();
+    int words = mWords;
+    while (static_cast<int>(mResults.size()) < levels) {
+        if (!step()) wait(0.1f);
+        if (mResults.size() != done || mWords != words) {
+            done = mResults.size();
+            words = mWords;
+            idleSince = mDriver.getTime();
+        }
+        if (mDriver.getTime() - idleSince > mOptions.timeout) {
+            WScene* scene = WGame::getGame() ? WGame::getGame()->getCurrentScene() : nullptr;
+            mStuck = "no progress for " + std::to_string(static_cast<int>(mOptions.timeout)) + " s on screen \"" +
+                     (scene ? scene->getName() : std::string("none")) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Bot::step() {
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->getCurrentScene() == nullptr) return false;
+    if (handleTutorial()) return true;
+    if (handleDialogs()) return true;
+    if (auto* level = dynamic_cast<WGameScene*>(game->getCurrentScene())) {
+        if (Director::getInstance()->getRunningScene() != level) return false;  // still on the way there
+        return playLevel(level);
+    }
+    return false;
+}
+
+bool Bot::handleTutorial() {
+    for (WTutorial* tutorial : WGame::getGame()->getTutorialManager()->getTutorials()) {
+        if (auto* main = dynamic_cast<WMainGameTutorial*>(tutorial)) {
+            if (main->getStage() < 1 || main->getLayout()->getParent() == nullptr) continue;
+            const int stage = main->getStage();
+            wait(0.8f);  // a stage takes taps from 0.7 s on
+            shot("tutorial_stage_" + std::to_string(stage));
+            if (stage == 1) {
+                // The tap that closes the first stage also plays: aim it at the first tile of the word.
+                auto* level = dynamic_cast<WGameScene*>(WGame::getGame()->getCurrentScene());
+                WGamePlane* plane = level ? level->getPlane() : nullptr;
+                for (int i = 0; plane && i < plane->letterCount(); ++i) {
+                    WGameLetter* tile = plane->getLetter(i);
+                    if (!tile->isInWord() && tile->getLetter() == level->getWord()[0]) {
+                        mDriver.tap(tileCentre(tile));
+                        return true;
+                    }
+                }
+            }
+            mDriver.tap({360, 640});
+            return true;
+        }
+        if (auto* win = dynamic_cast<WWinGameTutorial*>(tutorial)) {
+            if (win->getLayout()->getParent() == nullptr) continue;
+            wait(0.8f);
+            shot("tutorial_win_dialog");
+            mDriver.tap({360, 640});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::handleDialogs() {
+    WScene* scene = WGame::getGame()->getCurrentScene();
+    const auto& dialogs = scene->getDialogManager()->getDialogs();
+    if (dialogs.empty()) return false;
+    WDialog* top = dialogs.back();
+    wait(0.5f);  // the pop-in
+    auto* level = dynamic_cast<WGameScene*>(scene);
+    if (level && level->isComplete()) {
+        wait(2.0f);  // the stars and the crown count-up
+        shot("win_dialog");
+        LevelResult result;
+        result.episode = level->getEpisode()->getId();
+        result.level = level->getLevel();
+        result.timeLeft = level->getTime();
+        for (float threshold : WConsts::timePerStars) result.stars += result.timeLeft > threshold;
+        result.wrongWords = WStatistic::wrongWords;
+        mResults.push_back(result);
+        if (onLevel) onLevel(result);
+        tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CONTINUE"));
+        wait(0.5f);
+        // Until the level map exists the way on is the next level, opened as the map would.
+        if (WGame::getGame()->getCurrentScene() == level) {
+            WEpisode* episode = level->getEpisode();
+            const int next = level->getLevel() + 1;
+            if (next >= episode->getDifficultCount()) return true;
+            level->setEpisode(episode, next);
+            level->onRestart();
+            wait(0.5f);
+        }
+        return true;
+    }
+    if (level) {
+        shot("pause_dialog");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CONTINUE"));
+    }
+    for (const char* button : {"BTN_CLOSE", "BTN_OK", "BTN_CONTINUE", "BTN_NO"}) {
+        if (tapNode(WUtils::getChildByNameRecursevly(top, button))) return true;
+    }
+    top->dismiss();
+    return true;
+}
+
+bool Bot::playLevel(WGameScene* scene) {
+    if (scene->isComplete()) {
+        wait(0.2f);
+        return true;
+    }
+    shot("level");
+    if (!mPausedOnce) {
+        mPausedOnce = true;
+        mDriver.strokeKey(KeyCode::Escape);
+        mDriver.step();
+        return true;
+    }
+    WGamePlane* plane = scene->getPlane();
+    const std::u16string& word = scene->getWord();
+    if (word != mLastWord) {
+        mLastWord = word;
+        mMistakeMade = !chance(mOptions.mistakeRate);  // true: no mistake planned for this word
+        ++mWords;
+    }
+    const std::u16string row = plane->getWord();
+    if (plane->isFull()) {
+        wait(0.3f);  // judged on the next frame, then the next word or the shake
+        return true;
+    }
+    if (!mMistakeMade) {
+        // A wrong try: the tiles in slot order, unless that happens to be the word.
+        for (int i = 0; i < plane->letterCount(); ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (!tile->isInWord()) {
+                mDriver.tap(tileCentre(tile));
+                if (plane->isFull()) mMistakeMade = true;
+                return true;
+            }
+        }
+    }
+    // A person looks for the next letter before tapping it.
+    wait(mOptions.thinkTime * (0.5f + static_cast<float>(chance(0.5) ? 1 : 0)));
+    std::size_t j = 0;
+    while (j < row.size() && j < word.size() && row[j] == word[j]) ++j;
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        WGameLetter* tile = plane->getLetter(i);
+        const bool wrongInRow = j < row.size() && row[j] != u'_' && tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j);
+        const bool next = j < word.size() && row[j] == u'_' && !tile->isInWord() && tile->getLetter() == word[j];
+        if (wrongInRow || next) {
+            mDriver.tap(tileCentre(tile));
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/HeadlessDriver.h"
+#include "engine/Math.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+class WGameScene;
+
+// Plays the game as a person would: it looks at what is on the screen (it may read the word being asked
+// from the game's state) and acts only through taps at on-screen positions and key strokes, injected into
+// the headless driver. One call to playOneStep() does the next thing a player would do.
+class Bot {
+public:
+    struct Options {
+        double mistakeRate = 0;   // share of words first spelled wrong
+        unsigned seed = 1;
+        std::string shotsDir;     // empty: no screenshots
+        double timeout = 600;     // seconds of game time without progress before giving up
+        float thinkTime = 0.35f;  // a person's pause between two taps on the board, on average
+    };
+    struct LevelResult {
+        std::string episode;
+        int level = 0;
+        int stars = 0;
+        float timeLeft = 0;
+        int wrongWords = 0;
+    };
+
+    Bot(engine::HeadlessDriver& driver, Options options);
+
+    // Plays until `levels` levels are won or it gets stuck; false when stuck (with the reason).
+    bool play(int levels);
+    const std::vector<LevelResult>& results() const { return mResults; }
+    int wordsPlayed() const { return mWords; }
+    const std::string& stuckReason() const { return mStuck; }
+    // Called with each finished level.
+    std::function<void(const LevelResult&)> onLevel;
+
+    // Taps a node's centre; false when it is not on the screen.
+    bool tapNode(engine::Node* node);
+    // Saves a screenshot named after what is shown, once per name.
+    void shot(const std::string& name);
+
+private:
+    bool step();
+    bool playLevel(WGameScene* scene);
+    bool handleTutorial();
+    bool handleDialogs();
+    void wait(float seconds) { mDriver.advance(seconds); }
+    bool chance(double p);
+
+    engine::HeadlessDriver& mDriver;
+    Options mOptions;
+    std::vector<LevelResult> mResults;
+    std::vector<std::string> mShots;
+    std::string mStuck;
+    int mWords = 0;
+    unsigned long mRandom;
+    bool mPausedOnce = false;
+    std::u16string mLastWord;
+    bool mMistakeMade = false;
+};

@@ -1,0 +1,76 @@
+// orvello-autoplay: runs the game headlessly from launch and plays it like a person, by taps only.
+//   orvello-autoplay [--levels N] [--lang CODE] [--seed S] [--data-dir DIR] [--shots DIR] [--mistakes RATE]
+//                    [--start EPISODE:LEVEL]
+// Prints a line per level and a closing summary; exits non-zero when it gets stuck.
+#include "AssetRoot.h"
+#include "Bot.h"
+#include "DevStart.h"
+
+#include "core/WApplication.h"
+
+#include "engine/Director.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    engine::HeadlessDriver::Options options;
+    options.assetRoot = findAssetRoot();
+    Bot::Options bot;
+    int levels = 3;
+    DevStart start;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "orvello-autoplay: %s needs a value\n", arg.c_str());
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--levels") levels = std::atoi(value.c_str());
+        else if (arg == "--lang") options.language = value;
+        else if (arg == "--seed") bot.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (arg == "--data-dir") options.writablePath = value;
+        else if (arg == "--shots") bot.shotsDir = value;
+        else if (arg == "--mistakes") bot.mistakeRate = std::atof(value.c_str());
+        else if (arg == "--assets") options.assetRoot = value;
+        else if (arg == "--start" && start.parse(value)) {}
+        else {
+            std::fprintf(stderr,
+                         "usage: orvello-autoplay [--levels N] [--lang CODE] [--seed S] [--data-dir DIR] [--shots DIR]"
+                         " [--mistakes RATE] [--start EPISODE:LEVEL]\n");
+            return 2;
+        }
+    }
+    if (options.assetRoot.empty()) {
+        std::fprintf(stderr, "orvello-autoplay: no asset root found next to the program; give one with --assets DIR\n");
+        return 1;
+    }
+    std::string freshData;
+    if (options.writablePath.empty()) {
+        freshData = (std::filesystem::temp_directory_path() / ("orvello-autoplay-" + std::to_string(::getpid()))).string();
+        options.writablePath = freshData;
+    }
+    srand48(static_cast<long>(bot.seed));
+
+    engine::HeadlessDriver driver(options);
+    WApplication app;
+    if (!driver.launch(app)) return 1;
+    start.install();
+    Bot player(driver, bot);
+    int stars = 0;
+    player.onLevel = [&stars](const Bot::LevelResult& r) {
+        stars += r.stars;
+        std::printf("level %s:%d stars %d time left %.1f wrong %d\n", r.episode.c_str(), r.level, r.stars, r.timeLeft,
+                    r.wrongWords);
+    };
+    const bool finished = player.play(levels);
+    std::printf("autoplay: %zu levels, %d stars, %d words, %lu frames\n", player.results().size(), stars,
+                player.wordsPlayed(), engine::Director::getInstance()->getTotalFrames());
+    if (!finished) std::fprintf(stderr, "autoplay: stuck: %s\n", player.stuckReason().c_str());
+    if (!freshData.empty()) std::filesystem::remove_all(freshData);
+    return finished ? 0 : 1;
+}
