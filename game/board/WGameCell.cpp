@@ -12,6 +12,7 @@ WGameCell* WGameCell::create() { return engine::createObject<WGameCell>(); }
 
 bool WGameCell::init() {
     if (!WNode::init()) return false;
+    setCascadeOpacityEnabled(true);
     mBorder = engine::Sprite::create(kDefaultBorder);
     if (mBorder == nullptr) return false;
     addChild(mBorder, 0);

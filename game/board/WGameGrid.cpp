@@ -6,7 +6,12 @@
 
 #include <algorithm>
 
-WGameGrid* WGameGrid::create() { return engine::createObject<WGameGrid>(); }
+WGameGrid* WGameGrid::create() {
+    WGameGrid* grid = engine::createObject<WGameGrid>();
+    // A board that fades fades its cells too.
+    if (grid) grid->setCascadeOpacityEnabled(true);
+    return grid;
+}
 
 int WGameGrid::perRow() const {
     const int maxPerRow = WConsts::maxItemsPerRow;

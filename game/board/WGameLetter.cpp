@@ -94,4 +94,5 @@ void WGameLetter::reset() {
     mCell = nullptr;
     mDefCell = nullptr;
     stopAllActions();
+    setOpacity(255);
 }

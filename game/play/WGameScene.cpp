@@ -323,13 +323,12 @@ void WGameScene::onTextTyped(const std::string& utf8) {
     if (mEpisode == nullptr) return;
     for (char32_t c : decodeUtf8(utf8)) {
         if (c > 0xFFFF) continue;
-        if (mPlane->selectByLetter(static_cast<char16_t>(c))) WGame::getGame()->getSoundManager()->playSound(WSound::click);
+        mPlane->selectByLetter(static_cast<char16_t>(c));  // a tap, click included
     }
 }
 
 void WGameScene::onKeyPressed(KeyCode key) {
-    if (mEpisode && key == KeyCode::Backspace && mPlane->removeLastLetter())
-        WGame::getGame()->getSoundManager()->playSound(WSound::click);
+    if (mEpisode && key == KeyCode::Backspace) mPlane->removeLastLetter();
 }
 
 void WGameScene::sendLevelEvent(const std::string& event, bool withProgress) {

@@ -173,7 +173,7 @@ TEST_F(BoardTest, GridsKeepTheirCellsForLaterWords) {
     // Cell 6 comes back in the second row of three, which is centred.
     EXPECT_NEAR(grid->getCell(6)->getPositionX(), 0, 1e-3);
     EXPECT_NEAR(grid->getCell(6)->getPositionY(), -205.2f, 1e-3);
-    // Cells brought back are empty, even those a tile held before.
+    // Each slot is linked to this word's tile, not to a tile of an earlier word.
     for (int i = 0; i < 8; ++i) EXPECT_EQ(grid->getCell(i)->getLetter(), mPlane->getLetter(i)) << i;
 }
 
@@ -190,7 +190,8 @@ TEST_F(BoardTest, TilesAreReusedByLetterAndCopy) {
     EXPECT_EQ(mPlane->getLetter(3), mPlane->getAlphabetTiles(u'A')[1].get());
     EXPECT_EQ(mPlane->getLetter(5), mPlane->getAlphabetTiles(u'A')[2].get());
     mPlane->select(mPlane->getLetter(1));
-    settle();
+    mDriver->advance(0.05f);  // the next word comes in the middle of the fade
+    ASSERT_LT(firstA->getOpacity(), 255);
 
     // Letters all seen before: no new node, and the same copy of a letter gets the same tile.
     const std::vector<WGameLetter*> afterFirst = pool(u"ABNX");
@@ -202,7 +203,10 @@ TEST_F(BoardTest, TilesAreReusedByLetterAndCopy) {
     EXPECT_FALSE(firstA->isInWord());
     EXPECT_EQ(firstA->getPosition(), slot(0)->getPosition());
     EXPECT_EQ(firstA->getOpacity(), 255);
+    EXPECT_EQ(firstA->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(mPlane->getWord(), u"____");
+    settle();
+    EXPECT_EQ(firstA->getPosition(), slot(0)->getPosition());
     // Tiles of the last word that this one does not use are off the board.
     EXPECT_EQ(mPlane->getAlphabetTiles(u'X')[0]->getParent(), nullptr);
     EXPECT_EQ(mPlane->getAlphabetTiles(u'A')[2]->getParent(), nullptr);

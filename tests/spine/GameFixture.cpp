@@ -47,6 +47,14 @@ void GameFixture::writeLocalization(const std::string& lang, const std::map<std:
     writeAsset("localization/" + lang + ".txt", json + "}");
 }
 
+void GameFixture::useBuiltAssets() {
+    const fs::path built = fs::path(ORVELLO_BUILT_ASSETS) / "720x1280";
+    for (const char* folder : {"interface", "graphics", "fonts", "anims", "sounds"}) {
+        std::error_code error;
+        fs::create_directory_symlink(built / folder, mRoot / "720x1280" / folder, error);
+    }
+}
+
 void GameFixture::makeGame() {
     mGame = new WGame();
     WGame::setGame(mGame);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "GameFixture.h"
+
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+#include "play/WGameScene.h"
+
+#include <string>
+
+// A level of the test's own words with the game's real screens, played by taps at the tiles' positions.
+class LevelFixture : public GameFixture {
+protected:
+    LevelFixture();
+
+    // Loads the game and opens level `level` of "e_nature"; the tutorial is marked as seen unless asked for.
+    void openLevel(int level = 0, bool tutorial = false);
+    // Taps the free tiles that spell `word` (UTF-8, in tile letters), one after another.
+    void spell(const std::string& word);
+    // Spells the word the level asks for.
+    void spellAsked();
+    // Lets the word be judged and the board settle.
+    void settle() { mDriver->advance(0.4f); }
+    void tapTile(WGameLetter* tile);
+    WDialog* topDialog();
+    // Taps the centre of the node called name below root (a dialog or the level's layout).
+    void tapButton(engine::Node* root, const char* name);
+    // The analytics events sent so far with this name.
+    std::vector<std::string> sent(const std::string& event);
+
+    WGameScene* mScene = nullptr;
+};

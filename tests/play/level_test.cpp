@@ -1,0 +1,187 @@
+// A level played through taps at the tiles' on-screen positions.
+#include "LevelFixture.h"
+
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "play/WGameDialog.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialog.h"
+#include "screens/WDialogManager.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+class LevelTest : public LevelFixture {};
+
+TEST_F(LevelTest, AnyWordOfTheLanguageCountsAndAWrongOneShakesHome) {
+    openLevel(2);  // asks "ACT" every time
+    ASSERT_EQ(mScene->getWord(), u"ACT");
+    const int done = mScene->getCompleteWords();
+
+    spell("CAT");  // not the word asked, but a word of the language
+    settle();
+    EXPECT_EQ(mScene->getCompleteWords(), done + 1);
+
+    const std::u16string word = mScene->getWord();
+    ASSERT_FALSE(mGame->getDataBase()->hasWord("TCA")) << "the test needs a non-word";
+    spell("TCA");
+    EXPECT_TRUE(mScene->getPlane()->isFull());
+    settle();
+    EXPECT_EQ(mScene->getCompleteWords(), done + 1);
+    EXPECT_EQ(WStatistic::wrongWords, 1);
+    EXPECT_EQ(mScene->getPlane()->getWord(), u"___") << "the tiles went home";
+    EXPECT_EQ(mScene->getWord(), word) << "the same word is asked again";
+}
+
+TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
+    openLevel();
+    mScene->setTime(38);
+    spellAsked();
+    mDriver->step();
+    EXPECT_NEAR(mScene->getTime(), 40.0f, 0.05f) << "38 + 5 is cut to 40";
+    mScene->setTime(0.5f);
+    mDriver->advance(2);
+    EXPECT_EQ(mScene->getTime(), 0.0f);
+    spellAsked();
+    settle();
+    EXPECT_GT(mScene->getTime(), 4.0f) << "a right word at zero still adds time";
+}
+
+TEST_F(LevelTest, StarsByTheTimeLeftAndCrownsOnTheFirstWinOnly) {
+    const struct {
+        float left;
+        int stars;
+    } cases[] = {{33, 3}, {32, 2}, {20.5f, 2}, {20, 1}, {8.5f, 1}, {8, 0}, {0, 0}};
+    openLevel();
+    for (const auto& c : cases) {
+        mScene->setTime(c.left);
+        mScene->onWin();
+        WDialog* win = topDialog();
+        ASSERT_NE(win, nullptr);
+        int shown = 0;
+        for (int i = 0; i < 3; ++i)
+            shown += WUtils::getChild<ui::Button>(win, "STAR" + std::to_string(i), true)->isEnabled();
+        EXPECT_EQ(shown, c.stars) << c.left << " s left";
+        EXPECT_NE(sent("level_complete").back().find("\"stars_count\":" + std::to_string(c.stars)), std::string::npos);
+        mScene->getDialogManager()->dismissAll();
+    }
+    WUser* user = mGame->getUser();
+    EXPECT_EQ(user->getEpisodeStars(mScene->getEpisode(), 0), 3) << "the best result is kept";
+    EXPECT_EQ(user->getIntData(WSave::StarsCount), 3) << "only improvements add to the balance";
+    EXPECT_EQ(user->getIntData(WSave::CrownScore), 5) << "crowns come with the first win only";
+}
+
+TEST_F(LevelTest, WinIsDeclaredOnceJustAfterTheTenthWordAndSaved) {
+    openLevel();
+    for (int i = 0; i < 9; ++i) {
+        spellAsked();
+        settle();
+    }
+    EXPECT_EQ(mScene->getCompleteWords(), 9);
+    EXPECT_EQ(topDialog(), nullptr);
+    spellAsked();
+    mDriver->step();  // judged
+    EXPECT_EQ(mScene->getCompleteWords(), 10);
+    EXPECT_EQ(topDialog(), nullptr) << "the board fades to the next word first";
+    const double judged = mDriver->getTime();
+    while (topDialog() == nullptr && mDriver->getTime() - judged < 1) mDriver->step();
+    EXPECT_NEAR(mDriver->getTime() - judged, 0.1, 0.04);
+    mDriver->advance(1);
+    EXPECT_EQ(mScene->getDialogManager()->getDialogs().size(), 1u) << "declared once";
+    EXPECT_EQ(sent("level_complete").size(), 1u);
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::CrownScore), 5);
+    const std::string saved = FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
+    EXPECT_NE(saved.find(R"("id":"e_nature","lang":"en","locked":"0","stars":[3,0,0],"complete":[true,false,false])"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(R"("CROWN_SCORE":"5")"), std::string::npos);
+}
+
+TEST_F(LevelTest, PauseDialogHoldsTheClockAndLeadsOnward) {
+    openLevel();
+    mDriver->strokeKey(KeyCode::Escape);
+    WDialog* pause = topDialog();
+    ASSERT_NE(dynamic_cast<WGameDialog*>(pause), nullptr);
+    EXPECT_TRUE(dynamic_cast<WGameDialog*>(pause)->isPause());
+    const float held = mScene->getTime();
+    mDriver->advance(1);
+    EXPECT_EQ(mScene->getTime(), held);
+    tapButton(pause, "BTN_CONTINUE");
+    EXPECT_EQ(topDialog(), nullptr);
+    mDriver->advance(0.5f);
+    EXPECT_LT(mScene->getTime(), held);
+    EXPECT_TRUE(sent("level_exit").empty());
+
+    spellAsked();
+    settle();
+    const std::size_t starts = sent("level_start").size();
+    mDriver->strokeKey(KeyCode::Escape);
+    mDriver->advance(0.5f);  // the pop-in
+    tapButton(topDialog(), "BTN_RESET");
+    mDriver->advance(0.7f);
+    EXPECT_EQ(mScene->getCompleteWords(), 0) << "restarted behind the white flash";
+    EXPECT_EQ(sent("level_start").size(), starts + 1);
+
+    spellAsked();
+    settle();
+    mDriver->strokeKey(KeyCode::Escape);
+    mDriver->advance(0.5f);
+    tapButton(topDialog(), "BTN_MENU");
+    const auto exits = sent("level_exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_NE(exits[0].find("\"complete\":1"), std::string::npos) << exits[0];
+    EXPECT_NE(exits[0].find("\"current_word\":\"" + WUtils::toU8String(mScene->getWord()) + "\""), std::string::npos);
+}
+
+TEST_F(LevelTest, KeyboardTypesLettersAndTakesTheLastOneBack) {
+    openLevel();
+    const std::string word = WUtils::toU8String(mScene->getWord());
+    mDriver->typeText(WUtils::toLower(word.substr(0, 2)));
+    mDriver->step();
+    EXPECT_EQ(WUtils::toU8String(mScene->getPlane()->getWord()), word.substr(0, 2) + "_");
+    mDriver->pressKey(KeyCode::Backspace);
+    EXPECT_EQ(WUtils::toU8String(mScene->getPlane()->getWord()), word.substr(0, 1) + "__");
+    mDriver->typeText("#");  // no tile carries it: nothing happens
+    EXPECT_EQ(WUtils::toU8String(mScene->getPlane()->getWord()), word.substr(0, 1) + "__");
+    mDriver->typeText(word.substr(1));
+    settle();
+    EXPECT_EQ(mScene->getCompleteWords(), 1);
+}
+
+TEST_F(LevelTest, RateDialogLightsTheStarsUpToTheTappedOne) {
+    openLevel();
+    WRateDialog::show();
+    mDriver->advance(0.5f);
+    WDialog* rate = topDialog();
+    ASSERT_NE(rate, nullptr);
+    auto lit = [&] {
+        std::string pattern;
+        for (int i = 0; i < 5; ++i) {
+            Node* star = WUtils::getChildByNameRecursevly(rate, "STAR" + std::to_string(i));
+            pattern += dynamic_cast<ui::Widget*>(star->getChildByName("LIT"))->isEnabled() ? '*' : '.';
+        }
+        return pattern;
+    };
+    EXPECT_EQ(lit(), ".....");
+    tapButton(rate, "STAR2");
+    EXPECT_EQ(lit(), "***..");
+    tapButton(rate, "STAR0");
+    EXPECT_EQ(lit(), "*....");
+    EXPECT_EQ(topDialog(), rate) << "stars keep the dialog open";
+    tapButton(rate, "BTN_CLOSE");
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::RateDialogLevel), 0) << "closing leaves the offer as it was";
+
+    WRateDialog::show();
+    mDriver->advance(0.5f);
+    tapButton(topDialog(), "BTN_CONTINUE");
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::RateDialogLevel), 1000);
+    EXPECT_EQ(sent("rate_cliked").size(), 1u);
+}

@@ -1,0 +1,102 @@
+// The first level's guide and the win dialog's, played through taps.
+#include "LevelFixture.h"
+
+#include "core/WGame.h"
+#include "menus/WTutorialManager.h"
+#include "menus/WTutorials.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "core/WUtils.h"
+#include "screens/WDialog.h"
+#include "screens/WDialogManager.h"
+
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+
+using namespace engine;
+
+class TutorialTest : public LevelFixture {
+protected:
+    WMainGameTutorial* levelTutorial() {
+        for (WTutorial* t : mGame->getTutorialManager()->getTutorials())
+            if (auto* main = dynamic_cast<WMainGameTutorial*>(t)) return main;
+        return nullptr;
+    }
+    bool clockRuns() {
+        const float before = mScene->getTime();
+        mDriver->step(3);
+        return mScene->getTime() < before;
+    }
+    WGameLetter* freeTileOf(char16_t c) {
+        WGamePlane* plane = mScene->getPlane();
+        for (int i = 0; i < plane->letterCount(); ++i)
+            if (!plane->getLetter(i)->isInWord() && plane->getLetter(i)->getLetter() == c) return plane->getLetter(i);
+        return nullptr;
+    }
+};
+
+TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
+    openLevel(0, true);
+    WMainGameTutorial* tutorial = levelTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(mGame->getUser()->getBoolData(WSave::TutorialComplete)) << "marked as seen when it starts";
+    EXPECT_EQ(tutorial->getStage(), 1);
+    EXPECT_FALSE(clockRuns());
+
+    // Too early: the tap reaches nothing.
+    tapTile(freeTileOf(mScene->getWord()[0]));
+    EXPECT_EQ(tutorial->getStage(), 1);
+    EXPECT_EQ(mScene->getPlane()->getWord().find_first_not_of(u'_'), std::u16string::npos);
+
+    mDriver->advance(0.8f);
+    tapTile(freeTileOf(mScene->getWord()[0]));
+    EXPECT_TRUE(tutorial->isWaitingForFirstWord());
+    EXPECT_EQ(mScene->getPlane()->getWord()[0], mScene->getWord()[0]) << "the closing tap also played";
+    EXPECT_TRUE(clockRuns());
+
+    spell(WUtils::toU8String(mScene->getWord().substr(1)));
+    settle();
+    EXPECT_EQ(tutorial->getStage(), 2);
+    EXPECT_FALSE(clockRuns());
+    mDriver->advance(0.8f);
+    mDriver->tap({360, 640});
+    EXPECT_EQ(tutorial->getStage(), 3);
+    EXPECT_FALSE(clockRuns());
+    mDriver->tap({360, 640});
+    EXPECT_EQ(tutorial->getStage(), 3) << "each stage waits its 0.7 s";
+    mDriver->advance(0.8f);
+    mDriver->tap({360, 640});
+    EXPECT_EQ(tutorial->getStage(), -1);
+    EXPECT_TRUE(clockRuns());
+    EXPECT_EQ(tutorial->getLayout()->getParent(), nullptr);
+}
+
+TEST_F(TutorialTest, LevelTutorialComesOnce) {
+    openLevel(0, true);
+    mGame->getTutorialManager()->clearTutorials();
+    mScene->getDialogManager()->dismissAll();
+    mGame->openLevel("e_nature", 1);
+    mDriver->advance(0.6f);
+    EXPECT_EQ(levelTutorial(), nullptr);
+}
+
+TEST_F(TutorialTest, WinDialogGuideOnTheFirstWinOfTheSecondLevel) {
+    openLevel(1);
+    mScene->setTime(30);
+    mScene->onWin();
+    ASSERT_EQ(mGame->getTutorialManager()->getTutorials().size(), 1u);
+    auto* win = dynamic_cast<WWinGameTutorial*>(mGame->getTutorialManager()->getTutorials().front());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getLayout()->getParent(), topDialog());
+    mDriver->tap({360, 640});
+    EXPECT_NE(win->getLayout()->getParent(), nullptr) << "too early";
+    mDriver->advance(0.8f);
+    mDriver->tap({360, 640});
+    EXPECT_EQ(win->getLayout()->getParent(), nullptr);
+    EXPECT_NE(topDialog(), nullptr) << "the dialog stays";
+
+    mScene->getDialogManager()->dismissAll();
+    mGame->getTutorialManager()->clearTutorials();
+    mScene->onWin();
+    EXPECT_TRUE(mGame->getTutorialManager()->getTutorials().empty()) << "shown once per profile";
+}
