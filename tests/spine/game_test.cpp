@@ -163,13 +163,13 @@ TEST_F(GameTest, RemindersCountByStarsAndCrowns) {
         for (std::size_t i = 0; i < mSocial->notifications.size(); ++i)
             EXPECT_EQ(mSocial->notifications[i].first, static_cast<int>(i + 1) * 86400) << "one a day by day";
     }
-    bool teaser = false;
+    int teasers = 0;
     for (const auto& [delay, text] : mSocial->notifications) {
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.find('%'), std::string::npos) << text;
-        teaser |= text.rfind("Letters ", 0) == 0 && text.size() == 11;
+        teasers += text.rfind("Letters ", 0) == 0;
     }
-    EXPECT_TRUE(teaser) << "word teasers show a three-letter set";
+    EXPECT_EQ(teasers, 5) << "five word teasers";
 }
 
 TEST_F(GameTest, RemindersAtNightMoveByHalfADayAndStopWhenSwitchedOff) {
