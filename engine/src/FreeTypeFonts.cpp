@@ -99,8 +99,9 @@ int widthOf(FT_Face face, const std::u32string& text) {
     return w;
 }
 
-// Breaks text into lines no wider than maxWidth (0: only at line breaks).
-std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWidth) {
+// Breaks text into lines no wider than maxWidth (0: only at line breaks); `brokeWord` tells whether a
+// word had to be cut between letters.
+std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWidth, bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     std::u32string paragraph;
     auto flushParagraph = [&] {
@@ -121,6 +122,7 @@ std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWi
             }
             // A single word wider than the box is cut between letters.
             while (line.width > maxWidth && line.text.size() > 1) {
+                if (brokeWord) *brokeWord = true;
                 std::size_t fit = line.text.size() - 1;
                 while (fit > 1 && widthOf(face, line.text.substr(0, fit)) > maxWidth) --fit;
                 lines.push_back({line.text.substr(0, fit), widthOf(face, line.text.substr(0, fit))});
@@ -157,14 +159,22 @@ Texture2D* FreeTypeFonts::render(const TextRequest& request) {
     Face* loaded = face(request.fontPath);
     if (loaded == nullptr) return nullptr;
     FT_Face f = loaded->face;
-    const auto pixelSize = static_cast<FT_UInt>(std::max(1.f, std::round(request.fontSize)));
-    if (FT_Set_Pixel_Sizes(f, 0, pixelSize) != 0) return nullptr;
-
     const int boxW = static_cast<int>(std::ceil(request.dimensions.width));
     const int boxH = static_cast<int>(std::ceil(request.dimensions.height));
-    const std::vector<Line> lines = breakLines(f, decodeUtf8(request.text), boxW);
+    const std::u32string text = decodeUtf8(request.text);
+    float size = std::max(1.f, std::round(request.fontSize));
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    for (;;) {
+        if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
+        bool broke = false;
+        lines = breakLines(f, text, boxW, &broke);
+        lineHeight = static_cast<int>(f->size->metrics.height >> 6);
+        const bool tooTall = boxH > 0 && lineHeight * static_cast<int>(lines.size()) > boxH;
+        if (!request.shrinkToFit || boxW <= 0 || (!broke && !tooTall) || size <= 8) break;
+        size = std::max(8.f, std::floor(size * 0.94f));
+    }
     const int ascent = static_cast<int>(f->size->metrics.ascender >> 6);
-    const int lineHeight = static_cast<int>(f->size->metrics.height >> 6);
     int textW = 0;
     for (const Line& l : lines) textW = std::max(textW, l.width);
     const int textH = lineHeight * static_cast<int>(lines.size());

@@ -20,6 +20,9 @@ struct TextRequest {
     Size dimensions;
     TextHAlignment hAlign = TextHAlignment::Left;
     TextVAlignment vAlign = TextVAlignment::Top;
+    // In a box, text that would not fit (too many lines, or a word wider than the box) is drawn smaller
+    // until it does, rather than cut or broken inside a word.
+    bool shrinkToFit = true;
 };
 
 // Turns text into a picture: white glyphs whose alpha is the coverage, in design units.
