@@ -16,6 +16,9 @@
 #include "screens/WTransitionCrossFade.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
+#include "menus/WEpisodeLevel.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WPlayScene.h"
 #include "play/WGameScene.h"
 
 #include "engine/Application.h"
@@ -158,7 +161,10 @@ void WGame::loadAllScenes() {
 
     // In this order: "play", "main_game", "episodes", "episode_level", "shop", "time_attack"; each screen
     // is added here as it is built.
+    createAndRegister<WPlayScene>(WConsts::SPLAY);
     createAndRegister<WGameScene>(WConsts::SMAIN_GAME);
+    createAndRegister<WEpisodeSelection>(WConsts::SEPISODES);
+    createAndRegister<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
 }
 
 bool WGame::openLevel(const std::string& episodeId, int level) {

@@ -3,6 +3,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
+#include "menus/WEpisodeLevel.h"
 #include "play/WGameScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -35,7 +36,10 @@ void WGameDialog::onButtonClicked(ui::Button* button) {
         if (mPause && mScene) mScene->onInterstitialShow(false);
         if (mScene) mScene->restart();
     } else if (name == "BTN_CONTINUE") {
-        if (mScene && mScene->isComplete()) game->changeScene(WConsts::SEPISODE_LEVEL, "fade");
+        if (mScene && mScene->isComplete()) {
+            if (auto* map = dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "fade")))
+                map->initWithEpisode(mEpisode);
+        }
     }
     dismiss();
 }

@@ -1,6 +1,7 @@
 #include "ContentFiles.h"
 
 #include <hunspell.hxx>
+#include <iconv.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -140,17 +141,47 @@ KeyValueFile readKeyValue(const std::string& text, const std::string& fileName) 
   return file;
 }
 
+namespace {
+
+// Hunspell takes words in its dictionary's own encoding, and some dictionaries are not UTF-8
+// (nb_NO is ISO8859-1): a UTF-8 "snø" would be refused there. nullopt: not representable.
+std::optional<std::string> toEncoding(const std::string& encoding, const std::string& utf8) {
+  if (encoding == "UTF-8" || encoding == "utf-8") return utf8;
+  const iconv_t cd = iconv_open(encoding.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = utf8;
+  std::string out(in.size() * 4 + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
 Speller::Speller(const std::string& dictionary) {
   const std::string base = std::string(ORVELLO_HUNSPELL_DIR) + "/" + dictionary;
   mLoaded = std::filesystem::exists(base + ".aff") && std::filesystem::exists(base + ".dic");
-  if (mLoaded) mHunspell = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
+  if (mLoaded) {
+    mHunspell = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
+    mEncoding = mHunspell->get_dict_encoding();
+  }
 }
 
 Speller::~Speller() = default;
 
 bool Speller::loaded() const { return mLoaded; }
 
-bool Speller::accepts(const std::string& word) const { return mLoaded && mHunspell->spell(word); }
+bool Speller::accepts(const std::string& word) const {
+  if (!mLoaded) return false;
+  const auto encoded = toEncoding(mEncoding, word);
+  return encoded && mHunspell->spell(*encoded);
+}
 
 const Speller& spellerFor(const std::string& dictionary) {
   static std::map<std::string, std::unique_ptr<Speller>> spellers;

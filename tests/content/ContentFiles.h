@@ -59,6 +59,7 @@ class Speller {
 
  private:
   std::unique_ptr<Hunspell> mHunspell;
+  std::string mEncoding;  // the dictionary's, e.g. "UTF-8" or "ISO8859-1"
   bool mLoaded = false;
 };
 

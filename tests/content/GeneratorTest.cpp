@@ -35,6 +35,14 @@ TEST(TileRules, WordsBecomeTheirTiles) {
       {"en", "ёж", nullptr},
       {"ru", "tree", nullptr},
       {"ru", "ёлка ", nullptr},
+      {"de", "straße", "STRASSE"},  // no ß tile: one tile longer
+      {"de", "müsli", "MÜSLI"},     // umlauts are tiles of their own
+      {"de", "café", nullptr},
+      {"sv", "kafé", "KAFE"},       // no É tile
+      {"sv", "blåbär", "BLÅBÄR"},
+      {"sv", "bjørn", nullptr},     // Norwegian letter
+      {"no", "blåbær", "BLÅBÆR"},
+      {"no", "björn", nullptr},     // Swedish letter
       {"en", "", nullptr},
   };
   for (const auto& c : cases) {
@@ -54,7 +62,8 @@ TEST(TileRules, UpperCaseOfAccentedLetters) {
     char32_t lower, upper;
   } cases[] = {{U'é', U'É'}, {U'å', U'Å'}, {U'ø', U'Ø'}, {U'ñ', U'Ñ'}, {U'ç', U'Ç'}, {U'ÿ', U'Ÿ'},
                {U'ą', U'Ą'}, {U'ł', U'Ł'}, {U'ž', U'Ž'}, {U'ő', U'Ő'}, {U'я', U'Я'}, {U'ё', U'Ё'},
-               {U'É', U'É'}, {U'÷', U'÷'}, {U'ß', U'ß'}};
+               {U'æ', U'Æ'}, {U'ä', U'Ä'}, {U'ö', U'Ö'}, {U'ü', U'Ü'}, {U'É', U'É'}, {U'÷', U'÷'},
+               {U'ß', U'ß'}};
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<std::uint32_t>(contentgen::upperLetter(c.lower)), static_cast<std::uint32_t>(c.upper))
         << contentgen::encodeUtf8(std::u32string(1, c.lower));

@@ -68,6 +68,58 @@ std::string localized(const std::string& lang, const std::string& key) {
   return text ? content::readKeyValue(*text, file).get(key).value_or("") : "";
 }
 
+// German capitalises its nouns and de_DE stores them so: it refuses "baum" and takes "Baum". The
+// sources stay lower case like every language's (the tiles are capitals anyway), so a German word
+// is also a word when the speller takes it with its first letter capitalised.
+bool capitalisesNouns(const LanguageRule& rule) { return rule.code == "de"; }
+
+std::string capitalised(const std::string& word) {
+  auto letters = contentgen::decodeUtf8(word).value_or(U"");
+  if (!letters.empty()) letters[0] = contentgen::upperLetter(letters[0]);
+  return contentgen::encodeUtf8(letters);
+}
+
+bool isWordOf(const LanguageRule& rule, const std::string& word) {
+  const content::Speller& speller = content::spellerFor(std::string(rule.dictionary));
+  return speller.accepts(word) || (capitalisesNouns(rule) && speller.accepts(capitalised(word)));
+}
+
+// The capital lets names in too ("berlin" as "Berlin"), and de_DE marks names no differently from
+// nouns. Names travel between languages and nouns mostly do not, so a word that de_DE knows only
+// capitalised is taken for a name when the Swedish and Norwegian dictionaries also know it only
+// capitalised (Berlin, Anna, Europa, Venus). Listed here are the nouns that are names up north.
+bool looksLikeName(const LanguageRule& rule, const std::string& word) {
+  static const std::set<std::string> kNounsNamedElsewhere = {"tor", "wiesel"};
+  if (!capitalisesNouns(rule) || content::spellerFor(std::string(rule.dictionary)).accepts(word)) return false;
+  if (kNounsNamedElsewhere.contains(word)) return false;
+  for (const char* other : {"sv_SE", "nb_NO"}) {
+    const content::Speller& speller = content::spellerFor(other);
+    if (!speller.loaded() || speller.accepts(word) || !speller.accepts(capitalised(word))) return false;
+  }
+  return true;
+}
+
+TEST(Words, GermanTakesCapitalisedNounsButNoNames) {
+  const auto* german = contentgen::findShippedLanguage("de");
+  ASSERT_NE(german, nullptr);
+  const struct {
+    const char* word;
+    bool isWord, isName;
+  } cases[] = {
+      {"baum", true, false},    {"straße", true, false}, {"schnell", true, false},
+      {"tor", true, false},     {"berlin", true, true},  {"anna", true, true},
+      {"baumm", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isWordOf(*german, c.word), c.isWord) << c.word;
+    EXPECT_EQ(looksLikeName(*german, c.word), c.isName) << c.word;
+  }
+  // Only German capitalises nouns: a Swedish word lower-cased from a name stays refused.
+  const auto* swedish = contentgen::findShippedLanguage("sv");
+  ASSERT_NE(swedish, nullptr);
+  EXPECT_FALSE(isWordOf(*swedish, "stockholm"));
+}
+
 TEST(WordFiles, SourcesParse) {
   for (const Shipped& item : shipped()) {
     for (const std::string& error : item.source.errors) ADD_FAILURE() << error;
@@ -183,13 +235,15 @@ TEST(Words, NoWordTwiceInAnEpisodeAndLanguage) {
   }
 }
 
-// Lower case goes to the speller, so a name that the dictionary only knows capitalised is refused.
+// Lower case goes to the speller, so a name that the dictionary only knows capitalised is refused;
+// German nouns go capitalised as well, and names among them are caught by looksLikeName.
 TEST(Words, EveryWordIsACommonWordOfItsDictionary) {
   for (const Shipped& item : shipped()) {
     const content::Speller& speller = content::spellerFor(std::string(item.rule->dictionary));
     ASSERT_TRUE(speller.loaded()) << "no hunspell dictionary " << item.rule->dictionary;
     for (const auto* word : wordsOf(item)) {
-      EXPECT_TRUE(speller.accepts(word->word)) << at(item, *word) << " is not in " << item.rule->dictionary;
+      EXPECT_TRUE(isWordOf(*item.rule, word->word)) << at(item, *word) << " is not in " << item.rule->dictionary;
+      EXPECT_FALSE(looksLikeName(*item.rule, word->word)) << at(item, *word) << " looks like a name";
     }
   }
 }
@@ -217,7 +271,6 @@ TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
     for (const auto* word : wordsOf(item)) gameWords[std::string(item.rule->code)].insert(word->tiles);
   }
   for (const Shipped& item : shipped()) {
-    const content::Speller& speller = content::spellerFor(std::string(item.rule->dictionary));
     const auto& known = gameWords[std::string(item.rule->code)];
     for (const auto* word : wordsOf(item)) {
       if (word->pool.empty()) continue;
@@ -229,7 +282,7 @@ TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
           const std::string candidate = contentgen::encodeUtf8(other);
           const auto tiles = contentgen::toTiles(*item.rule, candidate);
           if (!tiles || *tiles == word->tiles || known.contains(*tiles)) continue;
-          EXPECT_FALSE(speller.accepts(candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
+          EXPECT_FALSE(isWordOf(*item.rule, candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
         }
       }
     }

@@ -16,10 +16,18 @@ constexpr std::array<std::string_view, 9> kGameLanguages = {"en", "ru", "it", "f
 // as Russian print commonly does. Languages with accents will list their folds the same way, e.g.
 // {"é", "e"} where the tiles drop the accent.
 constexpr std::array<TileFold, 1> kRussianFolds = {{{"ё", "е"}}};
+// ß has no capital tile: it is played as SS, as German writes it in capitals, one tile longer.
+constexpr std::array<TileFold, 1> kGermanFolds = {{{"ß", "ss"}}};
+// The board has no É: Swedish and Norwegian loans such as "idé" or "kafé" keep it in the sources
+// and are played with E.
+constexpr std::array<TileFold, 1> kScandinavianFolds = {{{"é", "e"}}};
 
-constexpr std::array<LanguageRule, 2> kShipped = {{
+constexpr std::array<LanguageRule, 5> kShipped = {{
     {"en", "en_US", "abcdefghijklmnopqrstuvwxyz", {}},
     {"ru", "ru_RU", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", kRussianFolds},
+    {"de", "de_DE", "abcdefghijklmnopqrstuvwxyzäöüß", kGermanFolds},
+    {"sv", "sv_SE", "abcdefghijklmnopqrstuvwxyzåäöé", kScandinavianFolds},
+    {"no", "nb_NO", "abcdefghijklmnopqrstuvwxyzæøåé", kScandinavianFolds},
 }};
 
 }  // namespace

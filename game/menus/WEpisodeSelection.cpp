@@ -1,0 +1,234 @@
+#include "menus/WEpisodeSelection.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WEpisodeLevel.h"
+#include "menus/WShopScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WAnimationParser.h"
+#include "screens/WDialogManager.h"
+#include "services/WServices.h"
+
+#include "engine/LayoutFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+void setText(Node* root, const std::string& name, const std::string& text) {
+    if (auto* widget = WUtils::getChild<ui::Text>(root, name, true)) widget->setString(text);
+}
+
+void onClick(Node* root, const std::string& name, std::function<void(Ref*)> action) {
+    if (auto* button = WUtils::getChild<ui::Button>(root, name, true)) {
+        button->setPressedActionEnabled(true);
+        button->addClickEventListener(std::move(action));
+    }
+}
+
+void send(const std::string& event, WJSONMaker& record) {
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
+}
+
+}  // namespace
+
+bool WEpisodeSelection::init() {
+    if (!WScene::init()) return false;
+    mRoot = layout::load("interface/episode_selection/selection.csb");
+    if (mRoot == nullptr) mRoot = Node::create();
+    addChild(mRoot, 1);
+    WUtils::correctLayerPos(mRoot);
+    mScrollView = WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true);
+    initEpisodes();
+    initBack();
+    WAnimationParser::loadAnimationFromFile("anims/episode_selection.xml", this);
+    return true;
+}
+
+ui::Widget* WEpisodeSelection::loadItem(const std::string& id, Size* size) {
+    ui::Layout* item = ui::Layout::create();
+    Node* loaded = layout::load("interface/episodes/" + id + "/e_select.csb");
+    while (loaded && !loaded->getChildren().empty()) {
+        RefPtr<Node> child(loaded->getChildren().front());
+        child->removeFromParent();
+        if (size) *size = child->getContentSize();
+        item->addChild(child.get());
+    }
+    return item;
+}
+
+void WEpisodeSelection::initEpisodes() {
+    if (mScrollView == nullptr) return;
+    mScrollView->removeAllChildren();
+    WGame* game = WGame::getGame();
+    WDataBase* data = game->getDataBase();
+
+    WEpisode* timeAttack = data->getTimeAttackEpisode();
+    ui::Widget* first = loadItem(timeAttack->getId(), nullptr);
+    setText(first, "EPISODE_NAME", timeAttack->getName(""));
+    setText(first, "SCORE", game->getUser()->getStringData(WSave::TimeAttackScore));
+    onClick(first, "EPISODE_PLAY", [](Ref*) { WGame::getGame()->changeScene(WConsts::STIME_ATTACK, "fade"); });
+    onClick(first, "BTN_LEADER", [](Ref*) {
+        WJSONMaker record;
+        record.set("id", "leader_time_attack");
+        record.set("source", "episodes");
+        send("btn_click", record);
+        if (WSocialService* social = WGame::getGame()->getSocialService()) social->showLeaderboard(WConsts::LEADER_TIME_ATTACK);
+    });
+    mScrollView->addChild(first);
+
+    Size itemSize;
+    for (int i = 0; i < data->getEpisodeCount(); ++i) {
+        WEpisode* episode = data->getEpisode(i);
+        ui::Widget* item = loadItem(episode->getId(), &itemSize);
+        if (Node* locked = WUtils::getChildByNameRecursevly(item, "LOCKED")) setText(locked, "LOCK_PRICE", episode->getInfo("price"));
+        setText(item, "EPISODE_NAME", episode->getName(""));
+        onClick(item, "EPISODE_PLAY", [this, episode](Ref* sender) { onPlayClick(sender, episode); });
+        mScrollView->addChild(item);
+    }
+
+    const float width = mScrollView->getContentSize().width;
+    const auto& items = mScrollView->getChildren();
+    const float h = itemSize.height;
+    const float inner = 80 + static_cast<float>(items.size()) * 1.1f * h;
+    mScrollView->setInnerContainerSize({width, inner});
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setPosition(width / 2, inner - (static_cast<float>(i + 1) * 1.1f - 0.55f) * h);
+}
+
+void WEpisodeSelection::updateEpisodes() {
+    if (mScrollView == nullptr) return;
+    WGame* game = WGame::getGame();
+    WDataBase* data = game->getDataBase();
+    WUser* user = game->getUser();
+    const auto& items = mScrollView->getChildren();
+    if (items.empty()) return;
+    setText(items[0], "SCORE", user->getStringData(WSave::TimeAttackScore));
+    setText(items[0], "EPISODE_NAME", data->getTimeAttackEpisode()->getName(""));
+    for (int i = 0; i < data->getEpisodeCount() && static_cast<std::size_t>(i) + 1 < items.size(); ++i) {
+        WEpisode* episode = data->getEpisode(i);
+        Node* item = items[static_cast<std::size_t>(i) + 1];
+        setText(item, "EPISODE_NAME", episode->getName(""));
+        const WEpisodeSave* save = user->getEpisodeSave(episode);
+        if (save == nullptr) continue;
+        if (Node* locked = WUtils::getChildByNameRecursevly(item, "LOCKED")) locked->setVisible(save->locked);
+        setText(item, "EPISODE_STARS", std::to_string(user->getEpisodeStars(episode)) + "/" +
+                                           std::to_string(3 * episode->getDifficultCount()));
+        setText(item, "CROWN_SCORE", std::to_string(episode->getCrownScore()));
+    }
+}
+
+void WEpisodeSelection::update(float dt) {
+    WScene::update(dt);
+    setText(mRoot, "STARS_COUNT", WGame::getGame()->getUser()->getStringData(WSave::StarsCount));
+}
+
+void WEpisodeSelection::onEnter() {
+    WScene::onEnter();
+    updateEpisodes();
+    if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::Banner, "");
+}
+
+void WEpisodeSelection::onExit() {
+    WScene::onExit();
+    if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->hideAds(WAds::Banner);
+}
+
+void WEpisodeSelection::doBack() { WGame::getGame()->changeScene(WConsts::SPLAY, "cross"); }
+
+void WEpisodeSelection::onPlayClick(Ref*, WEpisode* episode) {
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    const WEpisodeSave* save = episode ? user->getEpisodeSave(episode) : nullptr;
+    if (save == nullptr) return;
+    if (!save->locked) {
+        if (auto* map = dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")))
+            map->initWithEpisode(episode);
+        return;
+    }
+    const int price = WUtils::toInt(episode->getInfo("price"));
+    WDialog* dialog = nullptr;
+    if (user->getIntData(WSave::StarsCount) < price) {
+        WEpisodeMoreStarsDialog* more = WEpisodeMoreStarsDialog::create();
+        more->loadFromFile("interface/episode_selection/msg_box_more_stars.csb");
+        more->initWithEpisode(episode);
+        WAnimationParser::loadAnimationFromFile("anims/msg_box_more_stars.xml", more);
+        dialog = more;
+    } else {
+        WEpisodeStarUnlockDialog* unlock = WEpisodeStarUnlockDialog::create();
+        unlock->loadFromFile("interface/episode_selection/msg_box_unlock.csb");
+        unlock->initWithEpisode(episode);
+        dialog = unlock;
+    }
+    getDialogManager()->showDialog(dialog);
+}
+
+// --- Unlock dialog -------------------------------------------------------------------------------
+
+WEpisodeStarUnlockDialog* WEpisodeStarUnlockDialog::create() { return createObject<WEpisodeStarUnlockDialog>(); }
+
+void WEpisodeStarUnlockDialog::initWithEpisode(WEpisode* episode) {
+    mEpisode = episode;
+    setText(this, "STARS_COUNT", episode->getInfo("price"));
+}
+
+void WEpisodeStarUnlockDialog::onButtonClicked(ui::Button* button) {
+    RefPtr<WEpisodeStarUnlockDialog> keep(this);
+    if (button->getName() == "BTN_YES" && mEpisode) {
+        WJSONMaker record;
+        record.set("id", mEpisode->getId());
+        send("episode_unlocked", record);
+        WUser* user = WGame::getGame()->getUser();
+        user->setIntData(WSave::StarsCount, user->getIntData(WSave::StarsCount) - WUtils::toInt(mEpisode->getInfo("price")));
+        user->unlockEpisoed(mEpisode);
+        // The screen that holds the dialog shows the lock gone at once.
+        for (Node* n = getParent(); n; n = n->getParent()) {
+            if (auto* selection = dynamic_cast<WEpisodeSelection*>(n)) {
+                selection->updateEpisodes();
+                break;
+            }
+        }
+    }
+    dismiss();
+}
+
+// --- More-stars dialog ---------------------------------------------------------------------------
+
+WEpisodeMoreStarsDialog* WEpisodeMoreStarsDialog::create() { return createObject<WEpisodeMoreStarsDialog>(); }
+
+void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
+    mEpisode = episode;
+    for (const auto& [rowName, itemId] : WConsts::starsGameIdToProduct) {
+        Node* row = WUtils::getChildByNameRecursevly(this, rowName);
+        auto it = WConsts::inappsMap.find(itemId);
+        if (row && it != WConsts::inappsMap.end()) setText(row, "STARS", std::to_string(it->second.amount));
+    }
+    scheduleUpdate();
+}
+
+void WEpisodeMoreStarsDialog::update(float dt) {
+    WDialog::update(dt);
+    for (const auto& [rowName, itemId] : WConsts::starsGameIdToProduct)
+        WShopScene::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+}
+
+void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {
+    if (button->getName() != "BTN_BUY") {
+        dismiss();
+        return;
+    }
+    Node* row = button->getParent();
+    auto it = row ? WConsts::starsGameIdToProduct.find(row->getName()) : WConsts::starsGameIdToProduct.end();
+    if (it == WConsts::starsGameIdToProduct.end() || it->second != WConsts::inappStarAds) return;
+    if (WShopScene::isInappTimed(WConsts::inappStarAds)) return;
+    if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::RewardedVideo, WConsts::inappStarAds);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "screens/WDialog.h"
+#include "screens/WScene.h"
+
+namespace engine::ui {
+class ScrollView;
+class Widget;
+}  // namespace engine::ui
+
+class WEpisode;
+
+// The list of episodes, with the time attack first: each shows its name, stars won of stars possible,
+// the crowns it is worth and, while locked, its price in stars. An open episode leads to its level map; a
+// locked one to an unlock for stars, or to more stars.
+class WEpisodeSelection : public WScene {
+public:
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    // Back to the play menu.
+    void doBack() override;
+
+    void initEpisodes();
+    // Refreshes names, locks, stars and the time-attack score.
+    void updateEpisodes();
+    void onPlayClick(engine::Ref* sender, WEpisode* episode);
+
+    engine::ui::ScrollView* getScrollView() const { return mScrollView; }
+
+private:
+    // The item's layout, moved into a plain container; the size of the last top-level child is noted.
+    engine::ui::Widget* loadItem(const std::string& id, engine::Size* size);
+
+    engine::Node* mRoot = nullptr;
+    engine::ui::ScrollView* mScrollView = nullptr;
+};
+
+// Unlocks a locked episode for its price in stars.
+class WEpisodeStarUnlockDialog : public WDialog {
+public:
+    static WEpisodeStarUnlockDialog* create();
+    void initWithEpisode(WEpisode* episode);
+    void onButtonClicked(engine::ui::Button* button) override;
+
+private:
+    WEpisode* mEpisode = nullptr;
+};
+
+// Offers a star for watching a video when the balance is short of an episode's price.
+class WEpisodeMoreStarsDialog : public WDialog {
+public:
+    static WEpisodeMoreStarsDialog* create();
+    void initWithEpisode(WEpisode* episode);
+    void update(float dt) override;
+    void onButtonClicked(engine::ui::Button* button) override;
+
+private:
+    WEpisode* mEpisode = nullptr;
+};

@@ -1,0 +1,163 @@
+#include "menus/WPlayScene.h"
+
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "menus/WDailyBonusDialog.h"
+#include "menus/WTutorialManager.h"
+#include "menus/WTutorials.h"
+#include "play/WGameScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WAnimationParser.h"
+#include "services/WServices.h"
+
+#include "engine/Actions.h"
+#include "engine/LayoutFile.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+using namespace engine;
+
+int WPlayScene::sShownCrown = -1;
+
+WPlayScene::WPlayScene() { sShownCrown = -1; }
+
+float WPlayScene::crownScale(int score) {
+    const float share = std::min(static_cast<float>(score) / static_cast<float>(WConsts::crownMaxScore), 1.0f);
+    return WConsts::crownMinSize + (1 - WConsts::crownMinSize) * std::max(share, 0.0f);
+}
+
+bool WPlayScene::init() {
+    if (!WScene::init()) return false;
+    WUser* user = WGame::getGame()->getUser();
+    user->setIntData(WSave::CrownScoreLastSession, 0);
+    if (user->getIntData(WSave::FirstSessionTime) == 0) user->setIntData(WSave::FirstSessionTime, WUtils::getTime());
+
+    mPlaneLayer = Layer::create();
+    mPlane = WGamePlane::create();
+    if (!mPlaneLayer || !mPlane) return false;
+    addChild(mPlaneLayer, 1);
+    mPlane->setName("GAME_PLANE");
+    mPlane->setLetterFileName("interface/episodes/letter.csb");
+    mPlane->setCellFileName("graphics/play_menu/border.png", 1);
+    mPlane->setCellFileName("graphics/play_menu/dotted_border.png", 0);
+    mPlane->setCascadeOpacityEnabled(true);
+    mPlaneLayer->addChild(mPlane);
+
+    Node* layout = layout::load("interface/play_menu/play_menu.csb");
+    if (layout == nullptr) layout = Node::create();
+    addChild(layout, 0);
+    WUtils::correctLayerPos(mPlaneLayer);
+    WUtils::correctLayerPos(layout);
+    if (Node* place = WUtils::getChildByNameRecursevly(layout, "GAME_NODE"))
+        mPlane->setPosition(mPlaneLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
+    if (Node* toolbar = WUtils::getChildByNameRecursevly(layout, "TOOLBAR")) applyOnButtonClicked(toolbar);
+    mMenu = WUtils::getChildByNameRecursevly(layout, "MENU");
+    if (mMenu) {
+        applyOnButtonClicked(mMenu);
+        mSocialNode = WUtils::getChildByNameRecursevly(mMenu, "LOG");
+    }
+    upadateSocialNode();
+    scheduleUpdate();
+    onLocalizationChanged();
+    WAnimationParser::loadAnimationFromFile("anims/play_menu.xml", this);
+    return true;
+}
+
+void WPlayScene::onLocalizationChanged() {
+    upadateSocialNode();
+    WGame* game = WGame::getGame();
+    WDataBase* data = game->getDataBase();
+    const std::u16string word = WUtils::toU16String(data->localizate("LOC_PLAY"));
+    mPlane->buildField(word, WUtils::toU16String(data->localizate("LOC_LAPY")));
+    if (game->getUser()->getBoolData(WSave::FirstTimePlay)) {
+        WTutorialManager* tutorials = game->getTutorialManager();
+        tutorials->changeRoot(mPlaneLayer);
+        auto* pointer = new WGamePlaneTutorial();
+        tutorials->addTutorial(pointer);
+        pointer->init(mPlane, word);
+    }
+}
+
+void WPlayScene::onEnter() {
+    WScene::onEnter();
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    const bool firstTime = user->getBoolData(WSave::FirstTimePlay);
+    mPlane->setVisible(firstTime);
+    if (mMenu) mMenu->setVisible(!firstTime);
+
+    const int crown = user->getIntData(WSave::CrownScore);
+    if (auto* score = WUtils::getChild<ui::Text>(this, "CROWN_SCORE", true)) score->setString(std::to_string(crown));
+    if (Node* owl = WUtils::getChildByNameRecursevly(this, "OWL_CROWN")) {
+        if (sShownCrown < 0) sShownCrown = crown;
+        if (sShownCrown < crown) {
+            owl->setScale(crownScale(sShownCrown));
+            sShownCrown = crown;
+            const float target = crownScale(crown);
+            owl->runAction(Sequence::create({DelayTime::create(WConsts::onEnterDuration + 0.5f),
+                                             ScaleTo::create(0.2f, target * 1.6f), ScaleTo::create(0.2f, target)}));
+        } else {
+            owl->setScale(crownScale(crown));
+        }
+    }
+    if (Node* quests = WUtils::getChildByNameRecursevly(this, "BTN_DAILY_QUEST")) {
+        WDailyQuestsManager* manager = game->getDailyQuestsManager();
+        quests->setVisible(manager && manager->isAvail());
+    }
+    WDailyBonusDialog::checkAndShow();
+}
+
+void WPlayScene::upadateSocialNode() {
+    if (mSocialNode == nullptr) return;
+    IWSocialShare* share = WGame::getGame()->getActiveSocialShare();
+    const bool show = share == nullptr || !share->isLoggedIn();
+    mSocialNode->setVisible(show);
+    if (!show) return;
+    const std::string wanted = "BTN_LOG_" + (share ? share->getId() : std::string());
+    for (Node* child : mSocialNode->getChildren()) child->setVisible(child->getName() == wanted);
+}
+
+void WPlayScene::update(float dt) {
+    WScene::update(dt);
+    upadateSocialNode();
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    if (!user->getBoolData(WSave::FirstTimePlay) || !mPlane->isFull()) return;
+    if (mPlane->getWord() != WUtils::toU16String(game->getDataBase()->localizate("LOC_PLAY"))) return;
+    mPlane->resetToDef();
+    user->setBoolData(WSave::FirstTimePlay, false);
+    game->getTutorialManager()->changeRoot(nullptr);
+    if (auto* level = dynamic_cast<WGameScene*>(game->changeScene(WConsts::SMAIN_GAME, "fade")))
+        level->setEpisode(game->getDataBase()->getEpisode(0), 0);
+    if (WStatisticManager* stats = game->getStatisticManager()) stats->send("tutorial_pass", "{}");
+}
+
+bool WPlayScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
+void WPlayScene::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
+void WPlayScene::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
+
+void WPlayScene::onButtonClicked(ui::Button* button) {
+    WGame* game = WGame::getGame();
+    const std::string& name = button->getName();
+    if (name == "BTN_SHOP") {
+        game->changeScene(WConsts::SSHOP, "");
+    } else if (name == "BTN_PLAY") {
+        game->changeScene(WConsts::SEPISODES, "");
+    } else if (name == "BTN_TIME") {
+        game->changeScene(WConsts::STIME_ATTACK, "");
+    } else if (name.rfind("BTN_LOG_", 0) == 0) {
+        if (IWSocialShare* share = game->getActiveSocialShare()) share->login();
+    } else if (name == "BTN_LEARN" || name == "BTN_ACHIVE") {
+        if (WSocialService* social = game->getSocialService()) social->showAchievements();
+    } else if (name == "BTN_DAILY_QUEST") {
+        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->show();
+    }
+    // "BTN_OPTIONS" opens the options dialog once it exists.
+}
