@@ -8,6 +8,8 @@
 #include "engine/HeadlessDriver.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/View.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 
@@ -142,6 +144,25 @@ void BM_TouchThrough500NodeListeners(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_TouchThrough500NodeListeners)->Unit(benchmark::kMicrosecond);
+
+// A screen's worth drawn offscreen at 720 × 1280: a full background, 30 tiles of 128 × 128, 10 rotated
+// pictures, as a level with its board is.
+void BM_OffscreenFrame(benchmark::State& state) {
+    HeadlessDriver driver;
+    Scene* scene = runScene(driver);
+    scene->addChild(LayerColor::create(Color4B(222, 219, 204, 255)));
+    Texture2D* tile = Texture2D::createWithPixels(128, 128, std::vector<std::uint8_t>(128 * 128 * 4, 230));
+    for (int i = 0; i < 40; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(tile);
+        sprite->setPosition(80.f + static_cast<float>(i % 5) * 140, 200.f + static_cast<float>(i / 5) * 130);
+        if (i >= 30) sprite->setRotation(static_cast<float>(i) * 9);
+        scene->addChild(sprite);
+    }
+    SoftwareRenderer renderer(*Director::getInstance()->getView());
+    for (auto _ : state) Director::getInstance()->render(renderer);
+    state.counters["pixels"] = static_cast<double>(renderer.getWidth() * renderer.getHeight());
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
