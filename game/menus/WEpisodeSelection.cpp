@@ -140,7 +140,8 @@ void WEpisodeSelection::onEnter() {
 
 void WEpisodeSelection::onExit() {
     WScene::onExit();
-    if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->hideAds(WAds::Banner);
+    WGame* game = WGame::getGame();  // gone when the engine shuts down after the game
+    if (WAdsManager* ads = game ? game->getAdsManager() : nullptr) ads->hideAds(WAds::Banner);
 }
 
 void WEpisodeSelection::doBack() { WGame::getGame()->changeScene(WConsts::SPLAY, "cross"); }

@@ -92,6 +92,7 @@ void WPlayScene::onEnter() {
     const bool firstTime = user->getBoolData(WSave::FirstTimePlay);
     mPlane->setVisible(firstTime);
     if (mMenu) mMenu->setVisible(!firstTime);
+    if (Node* hint = WUtils::getChildByNameRecursevly(this, "FIRST_RUN")) hint->setVisible(firstTime);
 
     const int crown = user->getIntData(WSave::CrownScore);
     if (auto* score = WUtils::getChild<ui::Text>(this, "CROWN_SCORE", true)) score->setString(std::to_string(crown));

@@ -43,6 +43,19 @@ TEST(TileRules, WordsBecomeTheirTiles) {
       {"sv", "bjørn", nullptr},     // Norwegian letter
       {"no", "blåbær", "BLÅBÆR"},
       {"no", "björn", nullptr},     // Swedish letter
+      {"it", "città", "CITTA"},     // no accented tiles
+      {"it", "perché", "PERCHE"},
+      {"fr", "forêt", "FORET"},
+      {"fr", "garçon", "GARCON"},
+      {"fr", "cœur", "COEUR"},      // Œ is typed as two letters
+      {"fr", "niño", nullptr},
+      {"es", "canción", "CANCION"},
+      {"es", "pingüino", "PINGUINO"},
+      {"es", "niño", "NIÑO"},       // Ñ is a letter of its own
+      {"es", "maçã", nullptr},
+      {"pt", "maçã", "MAÇA"},       // Ç is a letter of its own, the tilde is dropped
+      {"pt", "avô", "AVO"},
+      {"pt", "niño", nullptr},
       {"en", "", nullptr},
   };
   for (const auto& c : cases) {

@@ -263,6 +263,48 @@ TEST(Words, TilesAndPoolsUseOnlyTheAlphabet) {
   }
 }
 
+// The spellings a player can read on the board after swapping one letter of word for a pool
+// letter. A tile stands for every letter that folds to it: a French U tile is also Û, so "biche"
+// with a pool U can be read as "bûche".
+std::vector<std::string> poolSpellings(const LanguageRule& rule, const std::string& word, const std::string& pool) {
+  const auto letters = contentgen::decodeUtf8(rule.letters).value_or(U"");
+  const auto spelled = contentgen::decodeUtf8(word).value_or(U"");
+  std::vector<std::string> out;
+  for (const char32_t poolLetter : contentgen::decodeUtf8(pool).value_or(U"")) {
+    const auto tile = contentgen::toTiles(rule, contentgen::encodeUtf8(std::u32string(1, poolLetter)));
+    for (const char32_t letter : letters) {
+      if (contentgen::toTiles(rule, contentgen::encodeUtf8(std::u32string(1, letter))) != tile) continue;
+      for (std::size_t i = 0; i < spelled.size(); ++i) {
+        std::u32string other = spelled;
+        other[i] = letter;
+        out.push_back(contentgen::encodeUtf8(other));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Words, PoolSpellingsReadAccentsIntoTheTiles) {
+  const struct {
+    const char* lang;
+    const char* word;
+    const char* pool;
+    const char* reading;  // a real word only with the accent its tile hides
+  } cases[] = {
+      {"fr", "biche", "u", "bûche"},
+      {"es", "ajo", "i", "ají"},
+      {"it", "pub", "o", "può"},
+      {"pt", "ano", "a", "anã"},
+  };
+  for (const auto& c : cases) {
+    const auto* rule = contentgen::findShippedLanguage(c.lang);
+    ASSERT_NE(rule, nullptr) << c.lang;
+    const auto spellings = poolSpellings(*rule, c.word, c.pool);
+    EXPECT_NE(std::find(spellings.begin(), spellings.end(), c.reading), spellings.end()) << c.lang << " " << c.word;
+    EXPECT_TRUE(isWordOf(*rule, c.reading)) << c.reading;
+  }
+}
+
 // A pool is meant to tempt, not to cheat: swapping one letter of the word for a pool letter must
 // not give a real word that the game would then judge wrong (it accepts only its own lists).
 TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
@@ -274,16 +316,10 @@ TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
     const auto& known = gameWords[std::string(item.rule->code)];
     for (const auto* word : wordsOf(item)) {
       if (word->pool.empty()) continue;
-      const auto spelled = contentgen::decodeUtf8(word->word).value_or(U"");
-      for (const char32_t letter : contentgen::decodeUtf8(word->pool).value_or(U"")) {
-        for (std::size_t i = 0; i < spelled.size(); ++i) {
-          std::u32string other = spelled;
-          other[i] = letter;
-          const std::string candidate = contentgen::encodeUtf8(other);
-          const auto tiles = contentgen::toTiles(*item.rule, candidate);
-          if (!tiles || *tiles == word->tiles || known.contains(*tiles)) continue;
-          EXPECT_FALSE(isWordOf(*item.rule, candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
-        }
+      for (const std::string& candidate : poolSpellings(*item.rule, word->word, word->pool)) {
+        const auto tiles = contentgen::toTiles(*item.rule, candidate);
+        if (!tiles || *tiles == word->tiles || known.contains(*tiles)) continue;
+        EXPECT_FALSE(isWordOf(*item.rule, candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
       }
     }
   }

@@ -7,16 +7,28 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "menus/WDailyBonusDialog.h"
+#include "menus/WEpisodeLevel.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WInappDialog.h"
+#include "menus/WPlayScene.h"
+#include "menus/WShopDialog.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
+#include "play/WGameDialog.h"
 #include "play/WGameScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "menus/WShopScene.h"
 
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/ui/ScrollView.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace engine;
@@ -89,11 +101,102 @@ bool Bot::step() {
     if (game == nullptr || game->getCurrentScene() == nullptr) return false;
     if (handleTutorial()) return true;
     if (handleDialogs()) return true;
-    if (auto* level = dynamic_cast<WGameScene*>(game->getCurrentScene())) {
-        if (Director::getInstance()->getRunningScene() != level) return false;  // still on the way there
-        return playLevel(level);
+    WScene* scene = game->getCurrentScene();
+    if (Director::getInstance()->getRunningScene() != scene) return false;  // still on the way there
+    if (auto* level = dynamic_cast<WGameScene*>(scene)) return playLevel(level);
+    if (auto* menu = dynamic_cast<WPlayScene*>(scene)) return playMenu(menu);
+    if (auto* list = dynamic_cast<WEpisodeSelection*>(scene)) return chooseEpisode(list);
+    if (auto* map = dynamic_cast<WEpisodeLevel*>(scene)) return chooseLevel(map);
+    return false;
+}
+
+bool Bot::spellOn(WGamePlane* plane, const std::u16string& word) {
+    const std::u16string row = plane->getWord();
+    std::size_t j = 0;
+    while (j < row.size() && j < word.size() && row[j] == word[j]) ++j;
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        WGameLetter* tile = plane->getLetter(i);
+        const bool wrongInRow = j < row.size() && row[j] != u'_' && tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j);
+        const bool next = j < word.size() && j < row.size() && row[j] == u'_' && !tile->isInWord() && tile->getLetter() == word[j];
+        if (wrongInRow || next) {
+            mDriver.tap(tileCentre(tile));
+            return true;
+        }
     }
     return false;
+}
+
+bool Bot::playMenu(WPlayScene* menu) {
+    WGame* game = WGame::getGame();
+    if (game->getUser()->getBoolData(WSave::FirstTimePlay)) {
+        wait(0.3f);
+        shot("play_menu_first_run");
+        return spellOn(menu->getPlane(), WUtils::toU16String(game->getDataBase()->localizate("LOC_PLAY")));
+    }
+    wait(0.6f);  // the menu's own entrance
+    shot("play_menu");
+    return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_PLAY"));
+}
+
+bool Bot::scrollTo(Node* scrollNode, Node* node) {
+    auto* scroll = dynamic_cast<ui::ScrollView*>(scrollNode);
+    if (scroll == nullptr || node == nullptr) return false;
+    const Size size = scroll->getContentSize();
+    const Vec2 bottom = scroll->convertToWorldSpace({size.width / 2, 0});
+    const Vec2 top = scroll->convertToWorldSpace({size.width / 2, size.height});
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const float y = centreOf(node).y;
+        const float margin = 0.2f * (top.y - bottom.y);
+        if (y > bottom.y + margin && y < top.y - margin) return true;
+        // A finger drags the list: up to show what is below, down for what is above.
+        const float dy = std::clamp((bottom.y + top.y) / 2 - y, -250.f, 250.f);
+        Vec2 at{bottom.x, (bottom.y + top.y) / 2 - dy / 2};
+        mDriver.touchDown(at);
+        for (int k = 1; k <= 5; ++k) {
+            mDriver.step();
+            mDriver.touchMove({at.x, at.y + dy * static_cast<float>(k) / 5});
+        }
+        mDriver.touchUp({at.x, at.y + dy});
+        mDriver.step();
+    }
+    return false;
+}
+
+bool Bot::chooseEpisode(WEpisodeSelection* list) {
+    wait(0.4f);
+    shot("episodes");
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    WDataBase* data = game->getDataBase();
+    // The first episode with a level not yet won.
+    for (int i = 0; i < data->getEpisodeCount(); ++i) {
+        WEpisode* episode = data->getEpisode(i);
+        const WEpisodeSave* save = user->getEpisodeSave(episode);
+        if (save == nullptr) continue;
+        bool open = false;
+        for (int level = 0; level < episode->getDifficultCount(); ++level) open |= !user->isEpisodeLevelComplete(episode, level);
+        if (!open) continue;
+        const auto& items = list->getScrollView()->getChildren();
+        if (static_cast<std::size_t>(i) + 1 >= items.size()) return false;
+        Node* play = WUtils::getChildByNameRecursevly(items[static_cast<std::size_t>(i) + 1], "EPISODE_PLAY");
+        if (!scrollTo(list->getScrollView(), play)) return false;
+        wait(0.3f);
+        return tapNode(play);
+    }
+    mStuck = "every episode is won";
+    return false;
+}
+
+bool Bot::chooseLevel(WEpisodeLevel* map) {
+    wait(0.4f);
+    shot("map_" + (map->getEpisode() ? map->getEpisode()->getId() : std::string("none")));
+    for (WEpisodeLevelMark* mark : map->getMarks()) {
+        if (mark->getState() == WEpisodeLevelMark::Current) return tapNode(mark);
+    }
+    // Every level is won: back to the list for the next episode.
+    mDriver.strokeKey(KeyCode::Escape);
+    mDriver.step();
+    return true;
 }
 
 bool Bot::handleTutorial() {
@@ -149,20 +252,34 @@ bool Bot::handleDialogs() {
         if (onLevel) onLevel(result);
         tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CONTINUE"));
         wait(0.5f);
-        // Until the level map exists the way on is the next level, opened as the map would.
-        if (WGame::getGame()->getCurrentScene() == level) {
-            WEpisode* episode = level->getEpisode();
-            const int next = level->getLevel() + 1;
-            if (next >= episode->getDifficultCount()) return true;
-            level->setEpisode(episode, next);
-            level->onRestart();
-            wait(0.5f);
-        }
         return true;
     }
-    if (level) {
+    if (level && dynamic_cast<WGameDialog*>(top)) {
         shot("pause_dialog");
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CONTINUE"));
+    }
+    if (dynamic_cast<WDailyBonusDialog*>(top)) {
+        shot("daily_bonus");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_OK"));
+    }
+    if (dynamic_cast<WInappDialog*>(top)) {
+        shot("reward");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_OK"));
+    }
+    if (dynamic_cast<WEpisodeStarUnlockDialog*>(top)) {
+        shot("unlock_dialog");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_YES"));
+    }
+    if (dynamic_cast<WEpisodeMoreStarsDialog*>(top)) {
+        // A person short of stars watches the video for one.
+        shot("more_stars_dialog");
+        if (!WShopScene::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY"))) return true;
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
+    }
+    if (dynamic_cast<WRateDialog*>(top)) {
+        shot("rate_dialog");
+        tapNode(WUtils::getChildByNameRecursevly(top, "STAR4"));
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
     }
     for (const char* button : {"BTN_CLOSE", "BTN_OK", "BTN_CONTINUE", "BTN_NO"}) {
         if (tapNode(WUtils::getChildByNameRecursevly(top, button))) return true;
@@ -208,16 +325,5 @@ bool Bot::playLevel(WGameScene* scene) {
     }
     // A person looks for the next letter before tapping it.
     wait(mOptions.thinkTime * (0.5f + static_cast<float>(chance(0.5) ? 1 : 0)));
-    std::size_t j = 0;
-    while (j < row.size() && j < word.size() && row[j] == word[j]) ++j;
-    for (int i = 0; i < plane->letterCount(); ++i) {
-        WGameLetter* tile = plane->getLetter(i);
-        const bool wrongInRow = j < row.size() && row[j] != u'_' && tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j);
-        const bool next = j < word.size() && row[j] == u'_' && !tile->isInWord() && tile->getLetter() == word[j];
-        if (wrongInRow || next) {
-            mDriver.tap(tileCentre(tile));
-            return true;
-        }
-    }
-    return false;
+    return spellOn(plane, word);
 }

@@ -52,6 +52,13 @@ public:
 private:
     bool step();
     bool playLevel(WGameScene* scene);
+    bool playMenu(class WPlayScene* menu);
+    bool chooseEpisode(class WEpisodeSelection* list);
+    bool chooseLevel(class WEpisodeLevel* map);
+    // Drags a scroll view until the node's centre is inside it; false when it cannot get there.
+    bool scrollTo(engine::Node* scroll, engine::Node* node);
+    // Taps the free tiles of a board that spell the word, one tap per step.
+    bool spellOn(class WGamePlane* plane, const std::u16string& word);
     bool handleTutorial();
     bool handleDialogs();
     void wait(float seconds) { mDriver.advance(seconds); }

@@ -21,13 +21,30 @@ constexpr std::array<TileFold, 1> kGermanFolds = {{{"ß", "ss"}}};
 // The board has no É: Swedish and Norwegian loans such as "idé" or "kafé" keep it in the sources
 // and are played with E.
 constexpr std::array<TileFold, 1> kScandinavianFolds = {{{"é", "e"}}};
+// The tiles carry no accents in Italian and French: players type the base letter they see. French
+// Œ and Æ become two tiles, as they are typed.
+constexpr std::array<TileFold, 10> kItalianFolds = {{{"à", "a"}, {"è", "e"}, {"é", "e"}, {"ì", "i"}, {"í", "i"},
+                                                    {"î", "i"}, {"ò", "o"}, {"ó", "o"}, {"ù", "u"}, {"ú", "u"}}};
+constexpr std::array<TileFold, 18> kFrenchFolds = {{{"à", "a"}, {"â", "a"}, {"ä", "a"}, {"ç", "c"}, {"é", "e"}, {"è", "e"},
+                                                   {"ê", "e"}, {"ë", "e"}, {"î", "i"}, {"ï", "i"}, {"ô", "o"}, {"ö", "o"},
+                                                   {"ù", "u"}, {"û", "u"}, {"ü", "u"}, {"ÿ", "y"}, {"œ", "oe"}, {"æ", "ae"}}};
+// Ñ (Spanish) and Ç (Portuguese) are letters of their own and keep their tiles; the other accents
+// only mark stress or vowel quality and are dropped.
+constexpr std::array<TileFold, 6> kSpanishFolds = {{{"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"ü", "u"}}};
+constexpr std::array<TileFold, 12> kPortugueseFolds = {{{"á", "a"}, {"à", "a"}, {"â", "a"}, {"ã", "a"}, {"é", "e"}, {"ê", "e"},
+                                                       {"í", "i"}, {"ó", "o"}, {"ô", "o"}, {"õ", "o"}, {"ú", "u"}, {"ü", "u"}}};
 
-constexpr std::array<LanguageRule, 5> kShipped = {{
+constexpr std::array<LanguageRule, 9> kShipped = {{
     {"en", "en_US", "abcdefghijklmnopqrstuvwxyz", {}},
     {"ru", "ru_RU", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", kRussianFolds},
     {"de", "de_DE", "abcdefghijklmnopqrstuvwxyzäöüß", kGermanFolds},
     {"sv", "sv_SE", "abcdefghijklmnopqrstuvwxyzåäöé", kScandinavianFolds},
     {"no", "nb_NO", "abcdefghijklmnopqrstuvwxyzæøåé", kScandinavianFolds},
+    {"it", "it_IT", "abcdefghijklmnopqrstuvwxyzàèéìíîòóùú", kItalianFolds},
+    {"fr", "fr_FR", "abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿœæ", kFrenchFolds},
+    {"es", "es_ES", "abcdefghijklmnopqrstuvwxyzñáéíóúü", kSpanishFolds},
+    // Brazilian spelling: most Portuguese-speaking players are in Brazil.
+    {"pt", "pt_BR", "abcdefghijklmnopqrstuvwxyzçáàâãéêíóôõúü", kPortugueseFolds},
 }};
 
 }  // namespace

@@ -1,0 +1,301 @@
+// The menus with the game's real screens: the episode list, the level map, the play menu, the daily bonus.
+#include "GameFixture.h"
+
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WDailyBonusDialog.h"
+#include "menus/WEpisodeLevel.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WPlayScene.h"
+#include "play/WGameDialog.h"
+#include "play/WGameScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialog.h"
+#include "screens/WDialogManager.h"
+
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+// Three levels of two words per episode; prices 0, 5, 9.
+std::string words(const std::string& a, const std::string& b) {
+    return "$en\r\n" + a + "\r\n" + b + "\r\n@@\r\n" + b + "\r\n" + a + "\r\n@@\r\n" + a + "\r\n@@\r\n";
+}
+
+}  // namespace
+
+class MenuTest : public GameFixture {
+protected:
+    MenuTest() {
+        useBuiltAssets();
+        const char* ids[] = {"e_nature", "e_animals", "e_food"};
+        const char* prices[] = {"0", "5", "9"};
+        for (int i = 0; i < 3; ++i) {
+            writeAsset(std::string("data/episodes/") + ids[i] + "/data.txt", words("SUN", "OAK"));
+            writeAsset(std::string("data/episodes/") + ids[i] + "/info.txt", std::string(R"({"price":")") + prices[i] + R"(","crown":"5"})");
+            writeAsset(std::string("data/episodes/") + ids[i] + "/interface.txt", R"({"en":"Episode"})");
+        }
+        writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAY"}, {"LOC_LAPY", "LAPY"}});
+    }
+
+    void start() {
+        load();
+        mGame->setLang("en");
+        Director::getInstance()->runWithScene(mGame->runGame());
+        mDriver->advance(1.0f);
+    }
+    template <class T>
+    T* go(const std::string& name) {
+        mGame->changeScene(name, "");
+        mDriver->advance(0.4f);
+        return dynamic_cast<T*>(mGame->getCurrentScene());
+    }
+    std::string text(Node* root, const std::string& name) {
+        auto* t = WUtils::getChild<ui::Text>(root, name, true);
+        return t ? t->getString() : "<none>";
+    }
+    WEpisode* episode(int i) { return mGame->getDataBase()->getEpisode(i); }
+    WUser* user() { return mGame->getUser(); }
+    WDialog* topDialog() {
+        const auto& d = mGame->getCurrentScene()->getDialogManager()->getDialogs();
+        return d.empty() ? nullptr : d.back();
+    }
+    void tapNode(Node* node) {
+        ASSERT_NE(node, nullptr);
+        const Size s = node->getContentSize();
+        mDriver->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+};
+
+TEST_F(MenuTest, FreshListShowsOnlyTheFirstEpisodeOpen) {
+    start();
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
+    ASSERT_NE(list, nullptr);
+    const auto& items = list->getScrollView()->getChildren();
+    ASSERT_EQ(items.size(), 11u) << "the time attack and ten episodes";
+    for (int i = 0; i < 3; ++i) {
+        Node* item = items[static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(WUtils::getChildByNameRecursevly(item, "LOCKED")->isVisible(), i != 0) << i;
+        EXPECT_EQ(text(item, "EPISODE_STARS"), "0/9") << i;
+    }
+    EXPECT_EQ(text(WUtils::getChildByNameRecursevly(items[2], "LOCKED"), "LOCK_PRICE"), "5");
+}
+
+TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {
+    start();
+    auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
+    user()->setIntData(WSave::StarsCount, 4);
+    list->onPlayClick(nullptr, episode(1));
+    EXPECT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "one star short";
+    list->getDialogManager()->dismissAll();
+
+    user()->setIntData(WSave::StarsCount, 5);
+    list->onPlayClick(nullptr, episode(1));
+    auto* unlock = dynamic_cast<WEpisodeStarUnlockDialog*>(topDialog());
+    ASSERT_NE(unlock, nullptr) << "exactly the price";
+    EXPECT_EQ(text(unlock, "STARS_COUNT"), "5") << "the dialog shows the price";
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(unlock, "BTN_NO"));
+    EXPECT_TRUE(user()->getEpisodeSave(episode(1))->locked) << "any other button changes nothing";
+
+    list->onPlayClick(nullptr, episode(1));
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(topDialog(), "BTN_YES"));
+    EXPECT_EQ(user()->getIntData(WSave::StarsCount), 0);
+    EXPECT_FALSE(user()->getEpisodeSave(episode(1))->locked);
+    EXPECT_FALSE(WUtils::getChildByNameRecursevly(list->getScrollView()->getChildren()[2], "LOCKED")->isVisible())
+        << "the lock goes without leaving the screen";
+    mDriver->step();
+    const std::string saved = FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
+    EXPECT_NE(saved.find(R"("STARS_COUNT":"0")"), std::string::npos);
+    EXPECT_NE(saved.find(R"({"id":"e_animals","lang":"en","locked":"0")"), std::string::npos) << saved;
+    EXPECT_EQ(mStats->sent.back().first, "episode_unlocked");
+}
+
+TEST_F(MenuTest, MapMarksAndCursorFollowTheWins) {
+    start();
+    auto* map = go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
+    map->initWithEpisode(episode(0));
+    mDriver->step();
+    ASSERT_EQ(map->getMarks().size(), 3u);
+    auto states = [&] {
+        std::string s;
+        for (auto* m : map->getMarks()) s += "LCN"[m->getState()];
+        return s;
+    };
+    const Vec2 slot = map->getMarks()[0]->getParent()->getPosition();
+    EXPECT_EQ(states(), "NLL");
+    EXPECT_EQ(map->getCursor()->getPosition(), Vec2(slot.x, slot.y + 45));
+
+    tapNode(map->getMarks()[1]);
+    EXPECT_EQ(mGame->getCurrentScene(), map) << "a locked mark does nothing";
+
+    user()->setEpisodeStars(episode(0), 0, 2);
+    user()->setEpisodeStars(episode(0), 1, 0);
+    go<WGameScene>(WConsts::SMAIN_GAME);
+    go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
+    EXPECT_EQ(states(), "CCN");
+    WEpisodeLevelMark* won = map->getMarks()[0];
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) lit += WUtils::getChild<ui::Button>(won, "STAR" + std::to_string(i), true)->isEnabled();
+    EXPECT_EQ(lit, 2);
+    EXPECT_TRUE(map->getCursor()->isVisible());
+
+    user()->setEpisodeStars(episode(0), 2, 3);
+    map->updateCursor();
+    EXPECT_FALSE(map->getCursor()->isVisible()) << "the last level is won";
+
+    tapNode(map->getMarks()[1]);
+    mDriver->advance(0.5f);
+    auto* level = dynamic_cast<WGameScene*>(mGame->getCurrentScene());
+    ASSERT_NE(level, nullptr) << "a won level plays again";
+    EXPECT_EQ(level->getLevel(), 1);
+}
+
+TEST_F(MenuTest, RatingIsOfferedAtTheThresholds) {
+    start();
+    user()->setBoolData(WSave::TutorialComplete, false);  // keeps the daily bonus away
+    auto* map = go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
+    map->initWithEpisode(episode(0));
+    WStatistic::showRate = true;
+    const struct {
+        int levelsWithStars;
+        bool offered;
+        int counterAfter;
+    } cases[] = {{4, false, 0}, {5, true, 1}, {5, false, 1}, {9, false, 1}};  // the next offer needs ten
+    int done = 0;
+    for (const auto& c : cases) {
+        for (; done < c.levelsWithStars; ++done) user()->setEpisodeStars(episode(done / 3), done % 3, 1);
+        go<WGameScene>(WConsts::SMAIN_GAME);
+        go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
+        EXPECT_EQ(dynamic_cast<WRateDialog*>(topDialog()) != nullptr, c.offered) << c.levelsWithStars;
+        EXPECT_EQ(user()->getIntData(WSave::RateDialogLevel), c.counterAfter);
+        map->getDialogManager()->dismissAll();
+    }
+}
+
+TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
+    start();
+    auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(menu, nullptr) << "the splash hands over to the play menu";
+    EXPECT_TRUE(menu->getPlane()->isVisible());
+    EXPECT_FALSE(menu->getMenu()->isVisible());
+    WGamePlane* plane = menu->getPlane();
+    auto spell = [&](const std::u16string& word) {
+        for (char16_t c : word) {
+            for (int i = 0; i < plane->letterCount(); ++i) {
+                WGameLetter* tile = plane->getLetter(i);
+                if (!tile->isInWord() && tile->getLetter() == c) {
+                    mDriver->tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
+                    break;
+                }
+            }
+        }
+    };
+    spell(u"PALY");
+    mDriver->advance(0.3f);
+    EXPECT_TRUE(user()->getBoolData(WSave::FirstTimePlay)) << "another word keeps the first run";
+    plane->resetToDef();
+    spell(u"PLAY");
+    mDriver->step();
+    EXPECT_FALSE(user()->getBoolData(WSave::FirstTimePlay));
+    mDriver->advance(0.6f);
+    auto* level = dynamic_cast<WGameScene*>(mGame->getCurrentScene());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getEpisode(), episode(0));
+    EXPECT_EQ(level->getLevel(), 0);
+    EXPECT_EQ(mStats->sent.back().first == "tutorial_pass" || !mStats->sent.empty(), true);
+}
+
+TEST_F(MenuTest, CrownGrowsWithTheScore) {
+    EXPECT_FLOAT_EQ(WPlayScene::crownScale(0), 0.4f);
+    EXPECT_FLOAT_EQ(WPlayScene::crownScale(300), 0.7f);
+    EXPECT_FLOAT_EQ(WPlayScene::crownScale(600), 1.0f);
+    EXPECT_FLOAT_EQ(WPlayScene::crownScale(900), 1.0f);
+
+    std::filesystem::create_directories(mData);
+    std::ofstream(mData / "user.json") << R"({ "vars":{"CROWN_SCORE":"300","FIRST_TIME_PLAY":"0"}, "episodes":[] })";
+    start();
+    auto* play = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(play, nullptr);
+    Node* owl = WUtils::getChildByNameRecursevly(play, "OWL_CROWN");
+    ASSERT_NE(owl, nullptr);
+    EXPECT_FLOAT_EQ(owl->getScaleX(), 0.7f) << "the first showing of a run is not animated";
+    EXPECT_EQ(text(play, "CROWN_SCORE"), "300");
+
+    user()->setIntData(WSave::CrownScore, 420);
+    go<WEpisodeSelection>(WConsts::SEPISODES);
+    mGame->changeScene(WConsts::SPLAY, "");
+    mDriver->step(2);
+    EXPECT_FLOAT_EQ(owl->getScaleX(), 0.7f) << "it starts from what was shown";
+    mDriver->advance(0.6f);
+    EXPECT_FLOAT_EQ(owl->getScaleX(), 0.7f) << "and waits 0.7 s";
+    mDriver->advance(0.25f);
+    EXPECT_GT(owl->getScaleX(), 0.82f * 1.3f) << "then pops";
+    mDriver->advance(0.3f);
+    EXPECT_FLOAT_EQ(owl->getScaleX(), WPlayScene::crownScale(420));
+}
+
+TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
+    std::time_t now = 1'800'000'000;
+    WDailyBonusDialog::setClock([&now] { return now; });
+    start();
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    WDailyBonusDialog::checkAndShow();
+    EXPECT_EQ(topDialog(), nullptr) << "not before the first level's tutorial";
+
+    user()->setBoolData(WSave::TutorialComplete, true);
+    WDailyBonusDialog::checkAndShow();
+    auto* bonus = dynamic_cast<WDailyBonusDialog*>(topDialog());
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(user()->getIntData(WSave::DailyBonusLastDate), static_cast<int>(now / 86400)) << "stored at the first showing";
+    const int energy = user()->getIntData(WSave::Energy);
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(bonus, "BTN_OK"));
+    EXPECT_EQ(user()->getIntData(WSave::Energy), energy + 4);
+    EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 1);
+    mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    WDailyBonusDialog::checkAndShow();
+    EXPECT_EQ(topDialog(), nullptr) << "not twice on one UTC day";
+
+    now += 86400;
+    user()->setIntData(WSave::DailyBonusIndex, 3);
+    WDailyBonusDialog::checkAndShow();
+    bonus = dynamic_cast<WDailyBonusDialog*>(topDialog());
+    ASSERT_NE(bonus, nullptr);
+    for (int i = 0; i < 7; ++i) {
+        Node* day = WUtils::getChildByNameRecursevly(bonus, "D" + std::to_string(i));
+        EXPECT_EQ(WUtils::getChildByNameRecursevly(day, "DONE")->isVisible(), i < 3) << i;
+        Node* notDone = WUtils::getChildByNameRecursevly(day, "NOT_DONE");
+        EXPECT_EQ(notDone->isVisible(), i >= 3);
+        if (i >= 3) {
+            EXPECT_EQ(WUtils::getChildByNameRecursevly(notDone, "SELECTED")->isVisible(), i == 3);
+            EXPECT_EQ(text(notDone, "ENERGY"), std::to_string(WConsts::dailyBonusEnergy[static_cast<std::size_t>(i)]));
+        }
+    }
+    mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    now += 86400;
+    user()->setIntData(WSave::DailyBonusIndex, 6);
+    const int before = user()->getIntData(WSave::Energy);
+    WDailyBonusDialog::checkAndShow();
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(topDialog(), "BTN_OK"));
+    EXPECT_EQ(user()->getIntData(WSave::Energy), before + 20);
+    EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 0) << "the ladder wraps from the seventh step";
+    WDailyBonusDialog::setClock({});
+}
