@@ -21,6 +21,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/LayoutFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -298,4 +299,25 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     EXPECT_EQ(user()->getIntData(WSave::Energy), before + 20);
     EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 0) << "the ladder wraps from the seventh step";
     WDailyBonusDialog::setClock({});
+}
+
+// The shipped content against the shipped maps: every level of every language has a slot on its map.
+class ShippedContentTest : public GameFixture {};
+
+TEST_F(ShippedContentTest, EveryLevelHasASlotOnItsEpisodesMap) {
+    useBuiltAssets(true);
+    load();
+    WDataBase* data = mGame->getDataBase();
+    for (const std::string& lang : WConsts::availableLangs) {
+        mGame->setLang(lang);
+        for (int i = 0; i < data->getEpisodeCount(); ++i) {
+            WEpisode* episode = data->getEpisode(i);
+            Node* map = engine::layout::load("interface/episodes/" + episode->getId() + "/e_map.csb");
+            ASSERT_NE(map, nullptr) << episode->getId();
+            EXPECT_GT(episode->getDifficultCount(), 0) << episode->getId() << " has no levels in " << lang;
+            for (int level = 0; level < episode->getDifficultCount(); ++level)
+                EXPECT_NE(WUtils::getChildByNameRecursevly(map, "D" + std::to_string(level)), nullptr)
+                    << episode->getId() << " level " << level << " (" << lang << ") has no slot";
+        }
+    }
 }

@@ -47,9 +47,16 @@ void GameFixture::writeLocalization(const std::string& lang, const std::map<std:
     writeAsset("localization/" + lang + ".txt", json + "}");
 }
 
-void GameFixture::useBuiltAssets() {
+void GameFixture::useBuiltAssets(bool withContent) {
     const fs::path built = fs::path(ORVELLO_BUILT_ASSETS) / "720x1280";
-    for (const char* folder : {"interface", "graphics", "fonts", "anims", "sounds"}) {
+    std::vector<std::string> folders = {"interface", "graphics", "fonts", "anims", "sounds"};
+    if (withContent) {
+        folders.push_back("data");
+        std::error_code error;
+        fs::remove_all(mRoot / "720x1280" / "localization", error);
+        folders.push_back("localization");
+    }
+    for (const std::string& folder : folders) {
         std::error_code error;
         fs::create_directory_symlink(built / folder, mRoot / "720x1280" / folder, error);
     }

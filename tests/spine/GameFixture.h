@@ -53,8 +53,8 @@ protected:
     // The localization table of a language from key-value pairs.
     void writeLocalization(const std::string& lang, const std::map<std::string, std::string>& texts);
     // Links the built layouts, pictures, fonts and scripts into the test's asset root, so screens look and
-    // behave as in the game while words and texts stay the test's own.
-    void useBuiltAssets();
+    // behave as in the game while words and texts stay the test's own (or, asked for, the real ones too).
+    void useBuiltAssets(bool withContent = false);
     // Makes the game object with the recording services and runs init().
     void makeGame();
     // makeGame(), then loads data, profile and screens as the splash screen does.

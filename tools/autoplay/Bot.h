@@ -24,7 +24,7 @@ public:
         unsigned seed = 1;
         std::string shotsDir;     // empty: no screenshots
         double timeout = 600;     // seconds of game time without progress before giving up
-        float thinkTime = 0.35f;  // a person's pause between two taps on the board, on average
+        float thinkTime = 0.6f;   // a person's pause between two taps on the board, on average
     };
     struct LevelResult {
         std::string episode;
