@@ -89,9 +89,12 @@ void WShopScene::layoutRows(Node* node, float f) {
     }
     const int rows = static_cast<int>(std::ceil(static_cast<float>(visible.size()) / 2));
     scroll->setInnerContainerSize({width, static_cast<float>(rows) * 1.1f * h});
+    // Counted from the top of the inner container, which is never lower than the view: a short list
+    // starts at the top instead of sinking to the bottom.
+    const float top = scroll->getInnerContainerSize().height;
     for (std::size_t k = 0; k < visible.size(); ++k) {
         const float x = width * (1 - f) * 0.5f + width * f * 0.5f * (static_cast<float>(k % 2) + 0.5f);
-        const float y = (static_cast<float>(rows) - static_cast<float>(k / 2) - 0.5f) * 1.1f * h;
+        const float y = top - (static_cast<float>(k / 2) + 0.5f) * 1.1f * h;
         visible[k]->setPosition(x, y);
     }
 }

@@ -276,6 +276,10 @@ bool Bot::handleDialogs() {
         if (!WShopScene::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY"))) return true;
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
     }
+    if (dynamic_cast<WShopDialog*>(top)) {
+        shot("shop_dialog");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
+    }
     if (dynamic_cast<WRateDialog*>(top)) {
         shot("rate_dialog");
         tapNode(WUtils::getChildByNameRecursevly(top, "STAR4"));
@@ -299,6 +303,11 @@ bool Bot::playLevel(WGameScene* scene) {
         mDriver.strokeKey(KeyCode::Escape);
         mDriver.step();
         return true;
+    }
+    if (!mShopOnce && !mOptions.shotsDir.empty()) {
+        // A curious player opens the shop once (for its screenshot).
+        mShopOnce = true;
+        return tapNode(WUtils::getChildByNameRecursevly(scene, "BTN_SHOP"));
     }
     WGamePlane* plane = scene->getPlane();
     const std::u16string& word = scene->getWord();

@@ -72,6 +72,7 @@ private:
     int mWords = 0;
     unsigned long mRandom;
     bool mPausedOnce = false;
+    bool mShopOnce = false;
     std::u16string mLastWord;
     bool mMistakeMade = false;
 };
