@@ -146,7 +146,7 @@ bool Bot::scrollTo(Node* scrollNode, Node* node) {
     const Vec2 top = scroll->convertToWorldSpace({size.width / 2, size.height});
     for (int attempt = 0; attempt < 40; ++attempt) {
         const float y = centreOf(node).y;
-        const float margin = 0.2f * (top.y - bottom.y);
+        const float margin = std::min(0.1f * (top.y - bottom.y), 60.f);  // the last item may sit low
         if (y > bottom.y + margin && y < top.y - margin) return true;
         // A finger drags the list: up to show what is below, down for what is above.
         const float dy = std::clamp((bottom.y + top.y) / 2 - y, -250.f, 250.f);
