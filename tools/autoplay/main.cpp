@@ -54,11 +54,11 @@ int main(int argc, char** argv) {
         freshData = (std::filesystem::temp_directory_path() / ("orvello-autoplay-" + std::to_string(::getpid()))).string();
         options.writablePath = freshData;
     }
-    srand48(static_cast<long>(bot.seed));
-
     engine::HeadlessDriver driver(options);
     WApplication app;
     if (!driver.launch(app)) return 1;
+    driver.step(2);  // the splash loads everything and seeds the game's generator with the clock
+    srand48(static_cast<long>(bot.seed));  // a seed gives the same game every run
     start.install();
     Bot player(driver, bot);
     int stars = 0;
