@@ -16,15 +16,17 @@ namespace {
 struct Upload : Texture2D::BackendData {
     SDL_Texture* texture = nullptr;
     unsigned version = 0;
+    std::shared_ptr<bool> rendererAlive;
     ~Upload() override {
-        if (texture) SDL_DestroyTexture(texture);
+        if (texture && *rendererAlive) SDL_DestroyTexture(texture);
     }
 };
 
-SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture) {
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std::shared_ptr<bool>& alive) {
     auto* data = static_cast<Upload*>(picture.getBackendData());
     if (data == nullptr) {
         auto fresh = std::make_unique<Upload>();
+        fresh->rendererAlive = alive;
         data = fresh.get();
         picture.setBackendData(std::move(fresh));
     }
@@ -49,7 +51,10 @@ SDL_Vertex toSdl(const View& view, const Vertex& v) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const View& view) : mRenderer(renderer), mView(view) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const View& view)
+    : mRenderer(renderer), mView(view), mAlive(std::make_shared<bool>(true)) {}
+
+SdlRenderer::~SdlRenderer() { *mAlive = false; }
 
 void SdlRenderer::beginFrame(Color4F c) {
     mClips.clear();
@@ -61,7 +66,7 @@ void SdlRenderer::beginFrame(Color4F c) {
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
                                 const std::uint16_t* indices, std::size_t indexCount) {
-    SDL_Texture* sdlTexture = texture ? upload(mRenderer, *texture) : nullptr;
+    SDL_Texture* sdlTexture = texture ? upload(mRenderer, *texture, mAlive) : nullptr;
     if (texture && sdlTexture == nullptr) return;
     if (texture && vertexCount == 4 && texture->getTexParameters().wrapS == Texture2D::Wrap::Repeat) {
         const bool beyond = std::any_of(vertices, vertices + 4, [](const Vertex& v) {
@@ -81,7 +86,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 
 void SdlRenderer::drawTiled(const Texture2D* texture, const Vertex* q) {
     // q is a quad from drawQuad: u runs along q0→q1, v along q1→q2 (v grows towards q0/q1).
-    SDL_Texture* sdlTexture = upload(mRenderer, *texture);
+    SDL_Texture* sdlTexture = upload(mRenderer, *texture, mAlive);
     const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x;
     const float vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
     auto at = [&](float u, float v) {

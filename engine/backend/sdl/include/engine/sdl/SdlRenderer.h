@@ -2,6 +2,7 @@
 
 #include "engine/Renderer.h"
 
+#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
@@ -17,6 +18,8 @@ namespace sdl {
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, const View& view);
+    // Uploaded pictures that outlive the renderer leave their GPU copies to SDL, which frees them with it.
+    ~SdlRenderer() override;
 
     void beginFrame(Color4F clearColor) override;
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -39,6 +42,7 @@ private:
 
     SDL_Renderer* mRenderer;
     const View& mView;
+    std::shared_ptr<bool> mAlive;  // shared with every upload
     std::vector<ClipRect> mClips;
 };
 
