@@ -6,6 +6,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "menus/WDailyBonusDialog.h"
+#include "menus/WOptionsDialog.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameScene.h"
@@ -160,5 +161,5 @@ void WPlayScene::onButtonClicked(ui::Button* button) {
     } else if (name == "BTN_DAILY_QUEST") {
         if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->show();
     }
-    // "BTN_OPTIONS" opens the options dialog once it exists.
+    if (name == "BTN_OPTIONS") showDialog(WOptionsDialog::create());
 }

@@ -11,6 +11,7 @@
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WInappDialog.h"
+#include "menus/WOptionsDialog.h"
 #include "menus/WPlayScene.h"
 #include "menus/WShopDialog.h"
 #include "menus/WTutorialManager.h"
@@ -135,6 +136,10 @@ bool Bot::playMenu(WPlayScene* menu) {
     }
     wait(0.6f);  // the menu's own entrance
     shot("play_menu");
+    if (!mOptionsSeen && !mOptions.shotsDir.empty()) {
+        mOptionsSeen = true;
+        return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_OPTIONS"));
+    }
     return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_PLAY"));
 }
 
@@ -165,6 +170,12 @@ bool Bot::scrollTo(Node* scrollNode, Node* node) {
 bool Bot::chooseEpisode(WEpisodeSelection* list) {
     wait(0.4f);
     shot("episodes");
+    if (!mMenuVisited && !mOptions.shotsDir.empty() && mResults.size() == 1) {
+        mMenuVisited = true;  // back to the menu once, to look at it
+        mDriver.strokeKey(KeyCode::Escape);
+        mDriver.step();
+        return true;
+    }
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     WDataBase* data = game->getDataBase();
@@ -190,6 +201,11 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
 bool Bot::chooseLevel(WEpisodeLevel* map) {
     wait(0.4f);
     shot("map_" + (map->getEpisode() ? map->getEpisode()->getId() : std::string("none")));
+    if (!mMenuVisited && !mOptions.shotsDir.empty() && mResults.size() == 1) {
+        mDriver.strokeKey(KeyCode::Escape);  // to the episode list, and on to the menu from there
+        mDriver.step();
+        return true;
+    }
     for (WEpisodeLevelMark* mark : map->getMarks()) {
         if (mark->getState() == WEpisodeLevelMark::Current) return tapNode(mark);
     }
@@ -275,6 +291,18 @@ bool Bot::handleDialogs() {
         shot("more_stars_dialog");
         if (!WShopScene::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY"))) return true;
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
+    }
+    if (auto* options = dynamic_cast<WOptionsDialog*>(top)) {
+        Node* languages = WUtils::getChildByNameRecursevly(options, "LANGUAGES");
+        if (languages && languages->isVisible()) {
+            shot("options_languages");
+            return tapNode(WUtils::getChildByNameRecursevly(languages, WUtils::toUpper(WGame::getGame()->getLang())));
+        }
+        if (std::find(mShots.begin(), mShots.end(), "options_languages") == mShots.end()) {
+            shot("options");
+            return tapNode(WUtils::getChildByNameRecursevly(options, "BTN_LANG"));
+        }
+        return tapNode(WUtils::getChildByNameRecursevly(options, "BTN_CLOSE"));
     }
     if (dynamic_cast<WShopDialog*>(top)) {
         shot("shop_dialog");

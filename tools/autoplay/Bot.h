@@ -73,6 +73,8 @@ private:
     unsigned long mRandom;
     bool mPausedOnce = false;
     bool mShopOnce = false;
+    bool mMenuVisited = false;  // with --shots: one look back at the menu and its options
+    bool mOptionsSeen = false;
     std::u16string mLastWord;
     bool mMistakeMade = false;
 };

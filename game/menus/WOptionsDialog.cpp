@@ -1,0 +1,170 @@
+#include "menus/WOptionsDialog.h"
+
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WUtils.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "services/WServices.h"
+
+#include "engine/Application.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace engine;
+
+std::string WOptionsDialog::mAvatarUrl;
+RefPtr<Texture2D> WOptionsDialog::mAvatarTexture;
+
+namespace {
+
+const std::map<std::string, std::string> kSettingRows = {
+    {"MUSIC", "O_MUSIC"}, {"SOUND", "O_SOUND"}, {"NOTIFICATION", "O_NOTIFIACTION"}};
+
+// A downloaded picture shown at the size of the avatar the layout drew.
+void showAvatar(Sprite* sprite, Texture2D* texture) {
+    if (sprite == nullptr || texture == nullptr || sprite->getTexture() == texture) return;
+    const Size shown{sprite->getContentSize().width * sprite->getScaleX(), sprite->getContentSize().height * sprite->getScaleY()};
+    sprite->setTexture(texture);
+    const Size natural = texture->getContentSize();
+    if (natural.width > 0 && natural.height > 0) sprite->setScale(shown.width / natural.width, shown.height / natural.height);
+}
+
+void open(const std::string& url) {
+    if (Application* app = Application::getInstance()) app->openURL(url);
+}
+
+void showSetting(Node* root, const char* row, bool on) {
+    Node* node = WUtils::getChildByNameRecursevly(root, row);
+    if (node == nullptr) return;
+    if (Node* onLook = node->getChildByName("ON")) onLook->setVisible(on);
+    if (Node* offLook = node->getChildByName("OFF")) offLook->setVisible(!on);
+}
+
+}  // namespace
+
+WOptionsDialog* WOptionsDialog::create() { return createObject<WOptionsDialog>(); }
+
+bool WOptionsDialog::init() {
+    if (!WDialog::init()) return false;
+    loadFromFile("interface/options/options.csb");
+    mOptions = WUtils::getChildByNameRecursevly(this, "OPTIONS");
+    mLanguages = WUtils::getChildByNameRecursevly(this, "LANGUAGES");
+    mShownLoggedIn = false;
+    return true;
+}
+
+void WOptionsDialog::onEnter() {
+    WDialog::onEnter();
+    if (mOptions) mOptions->setVisible(true);
+    if (mLanguages) mLanguages->setVisible(false);
+    updateOptions();
+    scheduleUpdate();
+}
+
+void WOptionsDialog::updateOptions() {
+    WGame* game = WGame::getGame();
+    const std::string lang = game->getLang();
+    for (const std::string& code : WConsts::availableLangs) {
+        Node* button = mLanguages ? WUtils::getChildByNameRecursevly(mLanguages, WUtils::toUpper(code)) : nullptr;
+        if (Node* selected = button ? button->getChildByName("SELECTED") : nullptr) selected->setVisible(code == lang);
+    }
+    if (auto* flag = WUtils::getChild<ui::Button>(this, "BTN_LANG", true)) {
+        const std::string picture = "graphics/options/langs/" + lang + ".png";
+        flag->loadTextures(picture, picture, picture);
+    }
+    WUser* user = game->getUser();
+    showSetting(this, "SOUND", user->getBoolData(WSave::OptionsSound));
+    showSetting(this, "NOTIFICATION", user->getBoolData(WSave::OptionsNotification));
+    updateSocialWidget();
+}
+
+void WOptionsDialog::updateSocialWidget() {
+    IWSocialShare* share = WGame::getGame()->getActiveSocialShare();
+    const std::string id = share ? share->getId() : std::string();
+    if (Node* group = WUtils::getChildByNameRecursevly(this, "GROUP")) {
+        for (Node* child : group->getChildren()) child->setVisible(child->getName() == "BTN_GROUP_" + id);
+    }
+    Node* log = WUtils::getChildByNameRecursevly(this, "LOG");
+    if (log) {
+        for (Node* child : log->getChildren()) child->setVisible(child->getName() == "BTN_LOG_" + id);
+    }
+    Node* widget = WUtils::getChildByNameRecursevly(this, "SOCIAL_WIDGET");
+    const std::string info = (share && share->isLoggedIn()) ? share->getUserInformation() : std::string();
+    rapidjson::Document doc;
+    if (!info.empty()) doc.Parse(info.c_str(), info.size());
+    if (!info.empty() && !doc.HasParseError() && doc.IsObject()) {
+        auto text = [&](const char* key) {
+            auto it = doc.FindMember(key);
+            return (it != doc.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
+        };
+        if (auto* name = widget ? WUtils::getChild<ui::Text>(widget, "NAME", true) : nullptr) name->setString(text("name"));
+        const std::string avatar = text("avatar");
+        auto* sprite = widget ? dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(widget, "AVATAR")) : nullptr;
+        if (avatar == mAvatarUrl) {
+            showAvatar(sprite, mAvatarTexture.get());
+        } else if (!avatar.empty()) {
+            mAvatarUrl = avatar;
+            WUtils::requestTextureAsync(avatar, [](Texture2D* texture) { mAvatarTexture = texture; });
+        }
+        if (widget) widget->setVisible(true);
+        if (log) log->setVisible(false);
+        mShownLoggedIn = true;
+        return;
+    }
+    if (widget) widget->setVisible(false);
+    if (log) log->setVisible(true);
+    mShownLoggedIn = false;
+}
+
+void WOptionsDialog::update(float dt) {
+    WDialog::update(dt);
+    showAvatar(dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(this, "AVATAR")), mAvatarTexture.get());
+    IWSocialShare* share = WGame::getGame()->getActiveSocialShare();
+    if (share && mShownLoggedIn != share->isLoggedIn()) updateSocialWidget();
+}
+
+void WOptionsDialog::onButtonClicked(ui::Button* button) {
+    RefPtr<WOptionsDialog> keep(this);
+    WGame* game = WGame::getGame();
+    const std::string& name = button->getName();
+    IWSocialShare* share = game->getActiveSocialShare();
+    if (name == "BTN_CLOSE") {
+        dismiss();
+        return;
+    }
+    if (name == "BTN_LANG") {
+        if (mOptions) mOptions->setVisible(false);
+        if (mLanguages) mLanguages->setVisible(true);
+    } else if (name == "BTN_CHECK") {
+        Node* row = button->getParent();
+        auto it = row ? kSettingRows.find(row->getName()) : kSettingRows.end();
+        if (it != kSettingRows.end()) game->getUser()->setBoolData(it->second, !game->getUser()->getBoolData(it->second));
+    } else if (name.rfind("BTN_LOG_", 0) == 0) {
+        if (share) share->login();
+    } else if (name == "BTN_LOGOUT") {
+        if (share) share->logout();
+    } else if (name == "BTN_GROUP_VK") {
+        open(std::string(ORVELLO_VK_URL) + "club" + WConsts::ourVkGroupId);
+    } else if (name == "BTN_GROUP_FB") {
+        open(std::string(ORVELLO_FB_URL) + WConsts::ourFBGroupId);
+    } else if (name == "BTN_SEND_US") {
+        open(ORVELLO_STORE_URL);
+    } else {
+        const std::string code = WUtils::toLower(name);
+        const auto& langs = WConsts::availableLangs;
+        if (std::find(langs.begin(), langs.end(), code) != langs.end()) {
+            if (code != game->getLang()) game->setLang(code);
+            if (mOptions) mOptions->setVisible(true);
+            if (mLanguages) mLanguages->setVisible(false);
+        }
+    }
+    updateOptions();
+}

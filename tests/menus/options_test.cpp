@@ -1,0 +1,125 @@
+// The options dialog: language page, settings, the social box.
+#include "GameFixture.h"
+
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "menus/WOptionsDialog.h"
+#include "platform/desktop/WDesktopServices.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialogManager.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A network whose player information the test chooses.
+struct Network : WWinSocialShare {
+    std::string info = R"({"name":"Ann", "avatar":""})";
+    std::string getUserInformation() override { return isLoggedIn() ? info : std::string(); }
+};
+
+}  // namespace
+
+class OptionsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        useBuiltAssets();
+        writeLocalization("ru", {{"ALPHABET", "АБВ"}});
+        makeGame();
+        mGame->setSocialShare(WConsts::SS_VK, &mVk);
+        mGame->setSocialShare(WConsts::SS_FACEBOOK, &mFb);
+        mGame->loadAllScenes();
+        mGame->setLang("en");
+        mScene = WScene::createScene<WScene>();
+        mGame->registerScene("screen", mScene);
+        mGame->changeScene("screen", "");
+        mDriver->advance(0.3f);
+        mDialog = WOptionsDialog::create();
+        ASSERT_NE(mDialog, nullptr);
+        mScene->showDialog(mDialog);
+        mDriver->advance(0.5f);
+    }
+    void TearDown() override {
+        mGame->setSocialShare(WConsts::SS_VK, nullptr);
+        mGame->setSocialShare(WConsts::SS_FACEBOOK, nullptr);
+    }
+    void tap(const std::string& name) {
+        Node* node = WUtils::getChildByNameRecursevly(mDialog, name);
+        ASSERT_NE(node, nullptr) << name;
+        const Size s = node->getContentSize();
+        mDriver->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    bool shown(const std::string& name) {
+        for (Node* n = WUtils::getChildByNameRecursevly(mDialog, name); n; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+        }
+        return true;
+    }
+
+    Network mVk, mFb;
+    WScene* mScene = nullptr;
+    WOptionsDialog* mDialog = nullptr;
+};
+
+TEST_F(OptionsTest, LanguagePageAndTheActiveNetwork) {
+    EXPECT_TRUE(shown("OPTIONS"));
+    EXPECT_FALSE(shown("LANGUAGES"));
+    EXPECT_TRUE(shown("BTN_GROUP_FB"));
+    EXPECT_FALSE(shown("BTN_GROUP_VK"));
+    tap("BTN_LANG");
+    EXPECT_TRUE(shown("LANGUAGES"));
+    EXPECT_TRUE(WUtils::getChildByNameRecursevly(WUtils::getChildByNameRecursevly(mDialog, "EN"), "SELECTED")->isVisible());
+    const std::size_t writesBefore = mGame->getUser()->getStringData(WSave::OptionsLang).size();
+    tap("EN");
+    EXPECT_TRUE(shown("OPTIONS")) << "the current language only returns to the main page";
+    EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang).size(), writesBefore);
+
+    tap("BTN_LANG");
+    tap("RU");
+    EXPECT_EQ(mGame->getLang(), "ru");
+    EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang), "ru");
+    EXPECT_TRUE(shown("OPTIONS"));
+    EXPECT_TRUE(shown("BTN_GROUP_VK")) << "Russian players meet on VK";
+    EXPECT_TRUE(shown("BTN_LOG_VK"));
+    EXPECT_FALSE(shown("BTN_LOG_FB"));
+}
+
+TEST_F(OptionsTest, SettingsToggleAndShow) {
+    EXPECT_TRUE(shown("ON"));
+    Node* sound = WUtils::getChildByNameRecursevly(mDialog, "SOUND");
+    auto tapCheck = [&] {
+        Node* check = sound->getChildByName("BTN_CHECK");
+        const Size s = check->getContentSize();
+        mDriver->tap(check->convertToWorldSpace({s.width / 2, s.height / 2}));
+    };
+    tapCheck();
+    EXPECT_FALSE(mGame->getUser()->getBoolData(WSave::OptionsSound));
+    EXPECT_FALSE(sound->getChildByName("ON")->isVisible());
+    EXPECT_TRUE(sound->getChildByName("OFF")->isVisible());
+    tapCheck();
+    EXPECT_TRUE(mGame->getUser()->getBoolData(WSave::OptionsSound));
+    EXPECT_TRUE(sound->getChildByName("ON")->isVisible());
+}
+
+TEST_F(OptionsTest, SocialBoxFollowsTheLogIn) {
+    EXPECT_TRUE(shown("LOG"));
+    EXPECT_FALSE(shown("SOCIAL_WIDGET"));
+    tap("BTN_LOG_FB");
+    EXPECT_TRUE(mFb.isLoggedIn());
+    EXPECT_TRUE(shown("SOCIAL_WIDGET"));
+    EXPECT_EQ(WUtils::getChild<ui::Text>(mDialog, "NAME", true)->getString(), "Ann");
+    mFb.logout();  // the platform logs out while the dialog is open
+    mDriver->step();
+    EXPECT_TRUE(shown("LOG")) << "the next frame shows the log-in box again";
+    mFb.info.clear();
+    mFb.login();
+    mDriver->step();
+    EXPECT_TRUE(shown("LOG")) << "a log-in without player information still offers the log-in";
+    tap("BTN_CLOSE");
+    EXPECT_TRUE(mScene->getDialogManager()->getDialogs().empty());
+}
