@@ -19,7 +19,9 @@
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WPlayScene.h"
+#include "menus/WShopScene.h"
 #include "play/WGameScene.h"
+#include "play/WTimeAttack.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -165,6 +167,8 @@ void WGame::loadAllScenes() {
     createAndRegister<WGameScene>(WConsts::SMAIN_GAME);
     createAndRegister<WEpisodeSelection>(WConsts::SEPISODES);
     createAndRegister<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
+    createAndRegister<WShopScene>(WConsts::SSHOP);
+    createAndRegister<WTimeAttack>(WConsts::STIME_ATTACK);
 }
 
 bool WGame::openLevel(const std::string& episodeId, int level) {

@@ -4,14 +4,34 @@
 
 #include <string>
 
+#include "engine/Ref.h"
+
 namespace engine {
+class EventListenerCustom;
 class Node;
+namespace ui {
+class Widget;
 }
+}  // namespace engine
 
 // The shop. Its static functions are the one way reward items are granted and timed, wherever the
 // grant comes from (the shop rows, the advertisement and social callbacks, the more-stars dialog).
 class WShopScene : public WScene {
 public:
+    WShopScene();
+    ~WShopScene() override;
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+    // Back to the play menu.
+    void doBack() override;
+    // A row's button starts what its row offers.
+    void onButtonClicked(engine::ui::Button* button) override;
+    // Refreshes the rows and lays them out.
+    void updateShop();
+    // A row layout's widget, detached from its file; the caller keeps the reference it is given.
+    engine::ui::Widget* loadInappWidget(const std::string& file) const;
+
     // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
     static void applyInapp(const std::string& itemId, int amount);
     // True while a cooldown item waits after its last grant.
@@ -25,4 +45,8 @@ public:
     // Places the visible rows of a scroll view in two columns from the top; f is the share of the width
     // the columns take.
     static void layoutRows(engine::Node* scroll, float f);
+
+private:
+    engine::Node* mRoot = nullptr;
+    engine::RefPtr<engine::EventListenerCustom> mListener;
 };

@@ -12,6 +12,7 @@
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
 #include "play/WHint.h"
+#include "play/WKeyboardPlay.h"
 #include "progress/WAchievementsManager.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -22,7 +23,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/FreeTypeFonts.h"
 #include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -66,10 +66,7 @@ bool WGameScene::init() {
     mPlane->setLetterFileName("interface/episodes/letter.csb");
     mPlane->retain();
 
-    mKeys = EventListenerKeyboard::create();
-    mKeys->onTextInput = [this](const std::string& text, Event*) { onTextTyped(text); };
-    mKeys->onKeyPressed = [this](KeyCode key, Event*) { onKeyPressed(key); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mKeys.get(), this);
+    mKeys = bindKeyboardPlay(this, mPlane);
     return true;
 }
 
@@ -318,18 +315,6 @@ void WGameScene::initHints() {
 bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
 void WGameScene::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
 void WGameScene::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
-
-void WGameScene::onTextTyped(const std::string& utf8) {
-    if (mEpisode == nullptr) return;
-    for (char32_t c : decodeUtf8(utf8)) {
-        if (c > 0xFFFF) continue;
-        mPlane->selectByLetter(static_cast<char16_t>(c));  // a tap, click included
-    }
-}
-
-void WGameScene::onKeyPressed(KeyCode key) {
-    if (mEpisode && key == KeyCode::Backspace) mPlane->removeLastLetter();
-}
 
 void WGameScene::sendLevelEvent(const std::string& event, bool withProgress) {
     WJSONMaker record;

@@ -2,8 +2,6 @@
 
 #include "screens/WScene.h"
 
-#include "engine/KeyCode.h"
-
 #include <string>
 
 namespace engine {
@@ -64,9 +62,6 @@ public:
     engine::Layer* getGameLayer() const { return mGameLayer; }
 
 private:
-    // Keyboard play on the desktop: typed letters and Backspace act like taps.
-    void onTextTyped(const std::string& utf8);
-    void onKeyPressed(engine::KeyCode key);
     // The analytics record of this level with the fields every level event carries.
     void sendLevelEvent(const std::string& event, bool withProgress);
 

@@ -18,6 +18,8 @@
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
 #include "play/WGameScene.h"
+#include "play/WTimeAttack.h"
+#include "play/WTimeAttackDialogs.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -108,7 +110,40 @@ bool Bot::step() {
     if (auto* menu = dynamic_cast<WPlayScene*>(scene)) return playMenu(menu);
     if (auto* list = dynamic_cast<WEpisodeSelection*>(scene)) return chooseEpisode(list);
     if (auto* map = dynamic_cast<WEpisodeLevel*>(scene)) return chooseLevel(map);
+    if (auto* attack = dynamic_cast<WTimeAttack*>(scene)) return playTimeAttack(attack);
+    if (dynamic_cast<WShopScene*>(scene)) {
+        wait(0.5f);
+        shot("shop");
+        mDriver.strokeKey(KeyCode::Escape);
+        mDriver.step();
+        return true;
+    }
     return false;
+}
+
+bool Bot::playTimeAttack(WTimeAttack* scene) {
+    wait(0.3f);
+    shot("time_attack");
+    if (scene->mBlocked || scene->getPlane()->isFull()) {
+        wait(0.3f);
+        return true;
+    }
+    // After the first word a person tries the hint once and looks at it recharging.
+    if (scene->mScore == 1 && scene->getHintTime() <= 0 && !mOptions.shotsDir.empty() &&
+        std::find(mShots.begin(), mShots.end(), "time_attack_hint") == mShots.end()) {
+        if (WGame::getGame()->getUser()->getIntData(WSave::Energy) < WConsts::hintLetterCost) return false;
+        if (!tapNode(WUtils::getChildByNameRecursevly(scene, "HINT_LETTER"))) return false;
+        wait(0.5f);
+        shot("time_attack_hint");
+        return true;
+    }
+    // Three words, then the clock is left to run out.
+    if (scene->mScore >= 3) {
+        wait(1.0f);
+        return true;
+    }
+    wait(mOptions.thinkTime);
+    return spellOn(scene->getPlane(), scene->mWord);
 }
 
 bool Bot::spellOn(WGamePlane* plane, const std::u16string& word) {
@@ -136,9 +171,20 @@ bool Bot::playMenu(WPlayScene* menu) {
     }
     wait(0.6f);  // the menu's own entrance
     shot("play_menu");
-    if (!mOptionsSeen && !mOptions.shotsDir.empty()) {
-        mOptionsSeen = true;
-        return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_OPTIONS"));
+    if (!mOptions.shotsDir.empty()) {
+        // With screenshots asked for, a look at everything the menu leads to, once.
+        if (!mOptionsSeen) {
+            mOptionsSeen = true;
+            return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_OPTIONS"));
+        }
+        if (!mShopSeen) {
+            mShopSeen = true;
+            return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_SHOP"));
+        }
+        if (!mTimeAttackSeen) {
+            mTimeAttackSeen = true;
+            return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_TIME"));
+        }
     }
     return tapNode(WUtils::getChildByNameRecursevly(menu, "BTN_PLAY"));
 }
@@ -291,6 +337,17 @@ bool Bot::handleDialogs() {
         shot("more_stars_dialog");
         if (!WShopScene::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY"))) return true;
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
+    }
+    if (dynamic_cast<WTimeAttackResetTimeDialog*>(top)) {
+        shot("time_attack_offer");
+        return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_NO"));
+    }
+    if (dynamic_cast<WTimeAttackDialog*>(top)) {
+        // With screenshots asked for, a second game of as many words shows the result without a record.
+        ++mTimeAttackGames;
+        shot(mTimeAttackGames == 1 ? "time_attack_result" : "time_attack_result_no_record");
+        const bool again = mTimeAttackGames == 1 && !mOptions.shotsDir.empty();
+        return tapNode(WUtils::getChildByNameRecursevly(top, again ? "BTN_RESET" : "BTN_MENU"));
     }
     if (auto* options = dynamic_cast<WOptionsDialog*>(top)) {
         Node* languages = WUtils::getChildByNameRecursevly(options, "LANGUAGES");

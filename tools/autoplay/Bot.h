@@ -53,6 +53,7 @@ private:
     bool step();
     bool playLevel(WGameScene* scene);
     bool playMenu(class WPlayScene* menu);
+    bool playTimeAttack(class WTimeAttack* scene);
     bool chooseEpisode(class WEpisodeSelection* list);
     bool chooseLevel(class WEpisodeLevel* map);
     // Drags a scroll view until the node's centre is inside it; false when it cannot get there.
@@ -75,6 +76,9 @@ private:
     bool mShopOnce = false;
     bool mMenuVisited = false;  // with --shots: one look back at the menu and its options
     bool mOptionsSeen = false;
+    bool mShopSeen = false;
+    bool mTimeAttackSeen = false;
+    int mTimeAttackGames = 0;  // results seen: the first plays again, so a second game shows the record to beat
     std::u16string mLastWord;
     bool mMistakeMade = false;
 };

@@ -1,0 +1,24 @@
+#include "play/WKeyboardPlay.h"
+
+#include "board/WGamePlane.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/FreeTypeFonts.h"
+
+using namespace engine;
+
+RefPtr<EventListenerKeyboard> bindKeyboardPlay(Node* screen, WGamePlane* plane) {
+    RefPtr<EventListenerKeyboard> keys = EventListenerKeyboard::create();
+    keys->onTextInput = [plane](const std::string& text, Event*) {
+        for (char32_t c : decodeUtf8(text)) {
+            if (c <= 0xFFFF) plane->selectByLetter(static_cast<char16_t>(c));
+        }
+    };
+    keys->onKeyPressed = [plane](KeyCode key, Event*) {
+        if (key == KeyCode::Backspace) plane->removeLastLetter();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys.get(), screen);
+    return keys;
+}

@@ -1,0 +1,270 @@
+#include "play/WTimeAttack.h"
+
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WSoundManager.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WShopDialog.h"
+#include "play/WHint.h"
+#include "play/WKeyboardPlay.h"
+#include "play/WTimeAttackDialogs.h"
+#include "progress/WAchievementsManager.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WAnimationParser.h"
+#include "services/WServices.h"
+
+#include "engine/Actions.h"
+#include "engine/EventListener.h"
+#include "engine/LayoutFile.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <ctime>
+
+using namespace engine;
+
+int WTimeAttack::sTries = 0;
+int WTimeAttack::sLastTime = 0;
+bool WTimeAttack::sStarted = false;
+
+WTimeAttack::WTimeAttack() {
+    sTries = 0;
+    sLastTime = 0;
+    sStarted = false;
+}
+
+WTimeAttack::~WTimeAttack() {
+    if (mPlane) mPlane->release();
+}
+
+bool WTimeAttack::init() {
+    if (!WScene::init()) return false;
+    mEpisode = nullptr;
+    mGameLayer = Layer::create();
+    mPlane = WGamePlane::create();
+    if (!mGameLayer || !mPlane) return false;
+    addChild(mGameLayer, 0);
+    WUtils::correctLayerPos(mGameLayer);
+    mPlane->setName("GAME_PLANE");
+    mPlane->setCascadeOpacityEnabled(true);
+    mPlane->setLetterFileName("interface/episodes/letter.csb");
+    mPlane->retain();
+    mKeys = bindKeyboardPlay(this, mPlane);
+    return true;
+}
+
+void WTimeAttack::onEnter() {
+    setEpisode(WGame::getGame()->getDataBase()->getTimeAttackEpisode(), 0);
+    WScene::onEnter();
+    onRestart();
+}
+
+void WTimeAttack::setEpisode(WEpisode* episode, int level) {
+    mEpisode = episode;
+    mLevel = level;
+    WStatistic::episodeId = episode->getId();
+    WStatistic::episodeDiff = level;
+    mPlane->removeFromParentAndCleanup(false);
+    mGameLayer->removeAllChildren();
+    if (Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb")) {
+        applyOnButtonClicked(layout);
+        mGameLayer->addChild(layout);
+    }
+    mGameLayer->addChild(mPlane, 2);
+    mCountText = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
+    mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
+    if (Node* place = WUtils::getChildByNameRecursevly(mGameLayer, "GAME_NODE"))
+        mPlane->setPosition(mGameLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
+    mPlane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
+    mPlane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
+    initHints();
+    initBack();
+    WAnimationParser::loadAnimationFromFile("anims/episode_appear.xml", mGameLayer);
+}
+
+void WTimeAttack::initHints() {
+    static WLetterHintButton hint;
+    hint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
+    hint.init(mPlane, &mWord);
+    hint.setCallback([this] {
+        mHintTime = WConsts::timeAttackHintResetTime;
+        updateHint();
+    });
+}
+
+void WTimeAttack::updateHint() {
+    auto* button = WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);
+    if (button == nullptr) return;
+    const bool ready = mHintTime <= 0;
+    button->setEnabled(ready);
+    if (Node* enable = button->getChildByName("ENABLE")) enable->setVisible(ready);
+    Node* disable = button->getChildByName("DISABLE");
+    if (disable) disable->setVisible(!ready);
+    if (!ready && disable) {
+        if (auto* time = WUtils::getChild<ui::Text>(disable, "TIME", true))
+            time->setString(WUtils::timeToString(static_cast<int>(mHintTime) + 1));
+    }
+}
+
+void WTimeAttack::onRestart() {
+    if (mEpisode == nullptr) return;
+    mTime = WConsts::timeAttackGameTime;
+    WStatistic::wrongWords = 0;
+    mScore = 0;
+    mResetOffered = false;
+    WStatistic::hintUsedCount = 0;
+    mWordIndex = 0;
+    mHintTime = 0;
+    updateHint();
+    mEpisode->suffleDifficult(mLevel);
+    generateWord();
+    sendEvent("level_start", false);
+}
+
+void WTimeAttack::generateWord() {
+    mBlocked = false;
+    const WEpisode::WWord word = mEpisode->getWord(mLevel, mWordIndex);
+    ++mWordIndex;
+    mWord = WUtils::toU16String(word.word);
+    mPlane->buildField(mWord, mEpisode->generateLetters(word));
+    WStatistic::currentWord = WUtils::toU8String(mWord);
+}
+
+void WTimeAttack::update(float dt) {
+    WScene::update(dt);
+    if (mEpisode == nullptr) return;
+    mTime -= dt;
+    if (mHintTime > 0) {
+        mHintTime -= dt;
+        updateHint();
+    }
+    if (mTimerBar) {
+        mTimerBar->setPercent(mTime * 100 / WConsts::timeAttackGameTime);
+        if (mTime < 0.4f * WConsts::timeAttackGameTime) {
+            mTimerBar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(mTime * 10) + 1) * 127.5f)));
+            mTimerBar->setColor({255, 51, 40});
+        } else {
+            mTimerBar->setOpacity(255);
+            mTimerBar->setColor({255, 255, 255});
+        }
+    }
+    if (mCountText) mCountText->setString(std::to_string(mScore));
+    if (mTime < 0) {
+        if (!mResetOffered) {
+            WTimeAttackResetTimeDialog* offer = WTimeAttackResetTimeDialog::create();
+            offer->loadFromFile("interface/episodes/msg_box/reset_time.csb");
+            offer->initScene(this);
+            showDialog(offer);
+            mResetOffered = true;
+        } else if (!mBlocked) {
+            onLose();
+        }
+        mBlocked = true;
+        return;
+    }
+    if (mBlocked || !mPlane->isFull()) return;
+    mBlocked = true;
+    const std::u16string answer = mPlane->getWord();
+    WGame* game = WGame::getGame();
+    const bool right = !answer.empty() && (answer == mWord || game->getDataBase()->hasWord(WUtils::toU8String(answer)));
+    if (right) {
+        showWordState(true);
+        game->getSoundManager()->playSound(WSound::correctAnswer);
+        game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
+        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
+        ++mScore;
+        addTime(WConsts::timeAttackAddTime);
+        mPlane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { generateWord(); }),
+                                            FadeIn::create(0.1f)}));
+    } else {
+        showWordState(false);
+        ++WStatistic::wrongWords;
+        game->getSoundManager()->playSound(WSound::wrongAnswer);
+        mPlane->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this] {
+                                                mPlane->resetFailToDef();
+                                                mBlocked = false;
+                                            })}));
+    }
+}
+
+void WTimeAttack::addTime(float seconds) { mTime = std::min(mTime + seconds, WConsts::timeAttackGameTime); }
+
+void WTimeAttack::showWordState(bool right) {
+    Node* sign = WUtils::getChildByNameRecursevly(mGameLayer, right ? "SHOW_OK" : "SHOW_NOTOK");
+    if (sign == nullptr) return;
+    sign->setVisible(true);
+    sign->setOpacity(255);
+    sign->stopAllActions();
+    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
+}
+
+void WTimeAttack::onLose() {
+    onInterstitialShow(false);
+    WTimeAttackDialog* result = WTimeAttackDialog::create();
+    result->initScene(this, mEpisode);
+    result->loadFromFile("interface/episodes/msg_box/win_time_attack.csb");
+    result->setPause(false);
+    WAnimationParser::loadAnimationFromFile("anims/msg_box_win.xml", result);
+    showDialog(result);
+    WGame* game = WGame::getGame();
+    WUser* user = game->getUser();
+    if (user->getIntData(WSave::TimeAttackScore) < mScore) user->setIntData(WSave::TimeAttackScore, mScore);
+    if (WSocialService* social = game->getSocialService()) social->setLeaderboardScore(WConsts::LEADER_TIME_ATTACK, mScore);
+    sendEvent("level_fail", true);
+}
+
+void WTimeAttack::onInterstitialShow(bool) {
+    const int now = static_cast<int>(std::time(nullptr));
+    if (!sStarted) {
+        sStarted = true;
+        sLastTime = now;
+    }
+    ++sTries;
+    if (sTries < WConsts::showInterstitialCount && now - sLastTime < WConsts::showInterstitialTime) return;
+    sTries = 0;
+    sLastTime = now;
+    if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::Interstitial, "");
+}
+
+void WTimeAttack::doBack() {
+    WTimeAttackDialog* pause = WTimeAttackDialog::create();
+    pause->initScene(this, mEpisode);
+    pause->loadFromFile("interface/episodes/msg_box/pause.csb");
+    pause->setPause(true);
+    showDialog(pause);
+}
+
+void WTimeAttack::onButtonClicked(ui::Button* button) {
+    if (button->getName() != "BTN_SHOP") return;
+    WShopDialog::show();
+    WJSONMaker record;
+    record.set("source", "game");
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send("shop_open", record.toString());
+}
+
+bool WTimeAttack::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
+void WTimeAttack::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
+void WTimeAttack::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
+
+void WTimeAttack::sendEvent(const std::string& event, bool full) {
+    WJSONMaker record;
+    record.set("id", mEpisode->getId());
+    record.set("difficult", mLevel);
+    if (full) {
+        record.set("wrong", WStatistic::wrongWords);
+        record.set("complete", mScore);
+        record.set("reset_time", mResetOffered);
+        record.set("hints", WStatistic::hintUsedCount);
+        record.set("current_word", WUtils::toU8String(mWord));
+    }
+    WStatistic::fillJSON(record);
+    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
+}

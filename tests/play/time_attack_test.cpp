@@ -1,0 +1,175 @@
+// The time attack played through taps: its clock, the one extra-time offer, the record and the hint lock.
+#include "GameFixture.h"
+
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "menus/WShopDialog.h"
+#include "play/WTimeAttack.h"
+#include "play/WTimeAttackDialogs.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialogManager.h"
+
+#include "engine/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+struct LeaderboardService : RecordingSocialService {
+    std::vector<int> scores;
+    void setLeaderboardScore(const std::string&, int score) override { scores.push_back(score); }
+};
+
+}  // namespace
+
+class TimeAttackTest : public GameFixture {
+protected:
+    void SetUp() override {
+        useBuiltAssets();
+        writeAsset("data/episodes/time_attack/data.txt", "$en\r\nACT\r\n@@\r\n");
+        writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\n@@\r\n");
+        writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_RESET_TIME_ATTACK", "More time?"}});
+        makeGame();
+        mLeaderboard = new LeaderboardService();
+        mGame->setSocialService(mLeaderboard);
+        mGame->loadAllScenes();
+        mGame->setLang("en");
+        mGame->getUser()->setBoolData(WSave::FirstTimePlay, false);
+        Director::getInstance()->runWithScene(mGame->runGame());
+        mDriver->advance(1.0f);
+        mGame->changeScene(WConsts::STIME_ATTACK, "");
+        mDriver->advance(0.4f);
+        mScene = dynamic_cast<WTimeAttack*>(mGame->getCurrentScene());
+        ASSERT_NE(mScene, nullptr);
+    }
+    void spell(const std::u16string& word) {
+        WGamePlane* plane = mScene->getPlane();
+        for (char16_t c : word) {
+            for (int i = 0; i < plane->letterCount(); ++i) {
+                WGameLetter* tile = plane->getLetter(i);
+                if (!tile->isInWord() && tile->getLetter() == c) {
+                    mDriver->tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
+                    break;
+                }
+            }
+        }
+        mDriver->advance(0.4f);
+    }
+    WDialog* topDialog() {
+        const auto& d = mScene->getDialogManager()->getDialogs();
+        return d.empty() ? nullptr : d.back();
+    }
+    void tapButton(Node* root, const char* name) {
+        mDriver->advance(0.5f);
+        Node* b = WUtils::getChildByNameRecursevly(root, name);
+        ASSERT_NE(b, nullptr) << name;
+        const Size s = b->getContentSize();
+        mDriver->tap(b->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    void runOut() {
+        mScene->mTime = 0.05f;
+        mDriver->advance(0.2f);
+    }
+
+    WTimeAttack* mScene = nullptr;
+    LeaderboardService* mLeaderboard = nullptr;
+};
+
+TEST_F(TimeAttackTest, ClockStartsFullAndRightWordsTopItUp) {
+    EXPECT_NEAR(mScene->mTime, 30.0f, 0.5f);
+    mScene->mTime = 28.5f;
+    spell(u"CAT");  // an anagram from the dictionary counts
+    EXPECT_EQ(mScene->mScore, 1);
+    EXPECT_LE(mScene->mTime, 30.0f) << "capped at 30";
+    EXPECT_GT(mScene->mTime, 29.0f);
+    const float before = mScene->mTime;
+    spell(u"TCA");
+    EXPECT_EQ(mScene->mScore, 1);
+    EXPECT_EQ(WStatistic::wrongWords, 1);
+    EXPECT_NEAR(mScene->mTime, before - 0.4f, 0.2f) << "a wrong answer costs only the time it took";
+}
+
+TEST_F(TimeAttackTest, OneOfferOfExtraTimeThenTheGameEnds) {
+    spell(u"ACT");
+    mGame->getUser()->setIntData(WSave::Energy, 30);
+    runOut();
+    auto* offer = dynamic_cast<WTimeAttackResetTimeDialog*>(topDialog());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(WUtils::getChild<ui::Text>(offer, "ENERGY_COUNT", true)->getString(), "25");
+    const float held = mScene->mTime;
+    mDriver->advance(1);
+    EXPECT_EQ(mScene->mTime, held) << "the clock stands still under the offer";
+    tapButton(offer, "BTN_CONTINUE");
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 5);
+    EXPECT_NEAR(mScene->mTime, 30.0f, 0.1f) << "refilled, not extended";
+    EXPECT_EQ(topDialog(), nullptr);
+    spell(u"ACT");
+    runOut();
+    auto* result = dynamic_cast<WTimeAttackDialog*>(topDialog());
+    ASSERT_NE(result, nullptr) << "the second time-out ends the game without an offer";
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::TimeAttackScore), 2);
+    EXPECT_EQ(mLeaderboard->scores, std::vector<int>{2});
+}
+
+TEST_F(TimeAttackTest, RefusingOrLackingEnergy) {
+    mGame->getUser()->setIntData(WSave::Energy, 24);
+    runOut();
+    WDialog* offer = topDialog();
+    tapButton(offer, "BTN_CONTINUE");
+    EXPECT_NE(dynamic_cast<WShopDialog*>(topDialog()), nullptr) << "the shop opens over the offer";
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 24);
+    mScene->getDialogManager()->dismissDialog(topDialog());
+    EXPECT_EQ(topDialog(), offer) << "the offer stays";
+    tapButton(offer, "BTN_NO");
+    mDriver->step(2);
+    EXPECT_NE(dynamic_cast<WTimeAttackDialog*>(topDialog()), nullptr) << "a refusal ends the game on the next frame";
+}
+
+TEST_F(TimeAttackTest, ResultComparesWithTheRecordBeforeTheGame) {
+    const struct {
+        int record, words;
+        bool beaten;
+    } cases[] = {{12, 12, false}, {12, 13, true}, {0, 0, false}};
+    for (const auto& c : cases) {
+        mGame->getUser()->setIntData(WSave::TimeAttackScore, c.record);
+        mScene->mScore = c.words;
+        mScene->onLose();
+        WDialog* result = topDialog();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(WUtils::getChildByNameRecursevly(result, "NEW_RECORD")->isVisible(), c.beaten);
+        EXPECT_EQ(WUtils::getChildByNameRecursevly(result, "NO_RECORD")->isVisible(), !c.beaten);
+        EXPECT_EQ(mGame->getUser()->getIntData(WSave::TimeAttackScore), std::max(c.record, c.words));
+        mScene->getDialogManager()->dismissAll();
+    }
+}
+
+TEST_F(TimeAttackTest, HintLocksForFiveSeconds) {
+    mGame->getUser()->setIntData(WSave::Energy, 20);
+    tapButton(mScene, "HINT_LETTER");
+    EXPECT_EQ(mScene->getPlane()->getWord()[0], u'A');
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 15);
+    auto* button = WUtils::getChild<ui::Button>(mScene, "HINT_LETTER", true);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->getChildByName("DISABLE")->isVisible());
+    mDriver->advance(4.5f);
+    EXPECT_FALSE(button->isEnabled());
+    mDriver->advance(0.6f);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->getChildByName("ENABLE")->isVisible());
+}
+
+TEST_F(TimeAttackTest, PauseContinueResumesTheGame) {
+    spell(u"ACT");
+    mDriver->strokeKey(KeyCode::Escape);
+    WDialog* pause = topDialog();
+    ASSERT_NE(dynamic_cast<WTimeAttackDialog*>(pause), nullptr);
+    tapButton(pause, "BTN_CONTINUE");
+    EXPECT_EQ(topDialog(), nullptr);
+    mDriver->advance(0.8f);
+    EXPECT_EQ(mScene->mScore, 1) << "the game goes on where it stopped";
+}
