@@ -87,20 +87,23 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::setNextScene() {
-    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());
-    const bool nextIsTransition = dynamic_cast<TransitionScene*>(mNextScene.get()) != nullptr;
     RefPtr<Scene> next = std::move(mNextScene);
+    // A transition cut short by another scene is wound up at once, as if it had ended: its in scene
+    // is then the scene that the next one replaces.
+    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());
+    if (runningTransition && runningTransition != next.get() && !runningTransition->isFinished()) {
+        RefPtr<Scene> in = runningTransition->getInScene();
+        runningTransition->abort();
+        runningTransition->onExitTransitionDidStart();
+        runningTransition->onExit();
+        mRunningScene = std::move(in);
+    }
     // A transition takes the running scene along and lets it leave in its own time; otherwise it
     // leaves now. Scenes are not cleaned up: the game keeps its screens and comes back to them.
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
     if (mRunningScene && !nextIsTransition) {
         mRunningScene->onExitTransitionDidStart();
         mRunningScene->onExit();
-        // A transition cut short by another scene takes its in scene off the stage too.
-        Scene* in = runningTransition ? runningTransition->getInScene() : nullptr;
-        if (in && in != next.get() && in->isRunning()) {
-            in->onExitTransitionDidStart();
-            in->onExit();
-        }
     }
     mRunningScene = std::move(next);
     // The in scene of a finished transition is already on the stage.

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// Marks the actions a transition runs on its scenes; INT_MIN keeps clear of tags the game chooses.
+constexpr int kSceneActionTag = INT_MIN;
+}  // namespace
+
 TransitionScene* TransitionScene::create(float duration, Scene* in) {
     TransitionScene* t = createObject<TransitionScene>();
     if (t && !t->initWithDuration(duration, in)) return nullptr;
@@ -19,6 +24,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* in) {
     mDuration = duration;
     mInScene = in;
     mOutScene = Director::getInstance()->getRunningScene();
+    // A transition that replaces one still running leaves from that one's destination.
+    if (auto* running = dynamic_cast<TransitionScene*>(mOutScene.get())) mOutScene = running->getInScene();
     if (!mOutScene || mOutScene == in) {
         mOutScene = Scene::create();
         if (!mOutScene) return false;
@@ -31,7 +38,7 @@ void TransitionScene::onEnter() {
     Scene::onEnter();
     Director::getInstance()->getEventDispatcher()->setInputEnabled(false);
     mOutScene->onExitTransitionDidStart();
-    mInScene->onEnter();
+    if (!mInScene->isRunning()) mInScene->onEnter();
 }
 
 void TransitionScene::onExit() {
@@ -44,15 +51,28 @@ void TransitionScene::onExit() {
 
 void TransitionScene::finish() {
     if (mFinished) return;
+    abort();
+    Director::getInstance()->replaceScene(mInScene.get());
+}
+
+void TransitionScene::abort() {
+    if (mFinished) return;
     mFinished = true;
+    stopAllActions();
     for (Scene* s : {mInScene.get(), mOutScene.get()}) {
+        while (s->getActionByTag(kSceneActionTag)) s->stopActionByTag(kSceneActionTag);
         s->setPosition(0, 0);
         s->setScale(1);
         s->setRotation(0);
     }
     mInScene->setVisible(true);
     mOutScene->setVisible(false);
-    Director::getInstance()->replaceScene(mInScene.get());
+}
+
+void TransitionScene::runOnScene(Scene* scene, Action* action) {
+    if (action == nullptr) return;
+    action->setTag(kSceneActionTag);
+    scene->runAction(action);
 }
 
 void TransitionScene::hideOutShowIn() {
@@ -90,8 +110,8 @@ void TransitionSlideInL::onEnter() {
     TransitionScene::onEnter();
     const float offset = startOffset();
     mInScene->setPosition(offset, 0);
-    mInScene->runAction(MoveBy::create(mDuration, {-offset, 0}));
-    mOutScene->runAction(MoveBy::create(mDuration, {-offset, 0}));
+    runOnScene(mInScene.get(), MoveBy::create(mDuration, {-offset, 0}));
+    runOnScene(mOutScene.get(), MoveBy::create(mDuration, {-offset, 0}));
     runAction(Sequence::create({DelayTime::create(mDuration), CallFunc::create([this] { finish(); })}));
 }
 

@@ -13,7 +13,8 @@ WTransitionCrossFade* WTransitionCrossFade::create(float duration, Scene* scene)
 void WTransitionCrossFade::onEnter() {
     TransitionScene::onEnter();
     scheduleUpdate();
-    mInScene->runAction(Sequence::create({DelayTime::create(mDuration), CallFunc::create([this] { finish(); })}));
+    // The timer lives on the transition so that it dies with it when another scene cuts it short.
+    runAction(Sequence::create({DelayTime::create(mDuration), CallFunc::create([this] { finish(); })}));
 }
 
 void WTransitionCrossFade::update(float dt) {

@@ -6,6 +6,7 @@
 #include "engine/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -257,3 +258,55 @@ TEST_F(DirectorTest, SceneOrderDecidesWhichSceneIsDrawnAndTouchedFirst) {
 }
 
 }  // namespace
+
+// A transition cut short mid-way, by a plain scene or by another transition, is wound up: its in scene
+// leaves the stage or goes on from where it is, the scenes are back in place, input comes back, and the
+// scene's own actions survive.
+TEST_F(DirectorTest, TransitionCutShortIsWoundUp) {
+    struct Case {
+        const char* name;
+        bool byTransition;
+    };
+    for (const Case c : {Case{"by a scene", false}, Case{"by a transition", true}}) {
+        SCOPED_TRACE(c.name);
+        RefPtr<SceneProbe> from(createObject<SceneProbe>("F", &log));
+        RefPtr<SceneProbe> mid(createObject<SceneProbe>("M", &log));
+        RefPtr<SceneProbe> to(createObject<SceneProbe>("T", &log));
+        director()->replaceScene(from.get());
+        driver.step();
+        director()->replaceScene(TransitionSlideInL::create(1, mid.get()));
+        driver.step();
+        int ticks = 0;
+        mid->runAction(Sequence::create({DelayTime::create(0.6f), CallFunc::create([&] { ++ticks; })}));
+        driver.advance(0.3f);
+        ASSERT_NE(mid->getPositionX(), 0.f);
+        log.clear();
+
+        if (c.byTransition) {
+            auto* second = TransitionSlideInR::create(0.5f, to.get());
+            EXPECT_EQ(second->getOutScene(), mid.get()) << "leaves from the first one's destination";
+            director()->replaceScene(second);
+            driver.step();
+            EXPECT_LT(std::abs(mid->getPositionX()), director()->getWinSize().width / 20)
+                << "put back in place, then moved only by the second transition";
+            driver.advance(0.6f);
+        } else {
+            director()->replaceScene(to.get());
+            driver.step();
+        }
+        EXPECT_EQ(director()->getRunningScene(), to.get());
+        EXPECT_TRUE(to->isRunning());
+        EXPECT_FALSE(mid->isRunning());
+        EXPECT_FALSE(from->isRunning());
+        EXPECT_TRUE(has("exit M"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "exit M"), 1);
+        EXPECT_TRUE(director()->getEventDispatcher()->isInputEnabled());
+        for (Scene* s : {static_cast<Scene*>(from.get()), static_cast<Scene*>(mid.get()), static_cast<Scene*>(to.get())})
+            EXPECT_EQ(s->getPosition(), Vec2(0, 0));
+
+        // The scene's own delayed call, held while it is off the stage, still comes when it is back.
+        director()->replaceScene(mid.get());
+        driver.advance(0.5f);
+        EXPECT_EQ(ticks, 1);
+    }
+}

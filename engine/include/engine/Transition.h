@@ -22,6 +22,10 @@ public:
 
     // Ends the transition: both scenes are put back as they were and the in scene replaces it.
     void finish();
+    // Stops the transition where it stands, as when another scene cuts it short: its actions stop and
+    // both scenes are put back as they were, but no scene change is asked for.
+    void abort();
+    bool isFinished() const { return mFinished; }
     void hideOutShowIn();
 
     void onEnter() override;
@@ -31,6 +35,10 @@ public:
     void collectDrawOrder(std::vector<Node*>& out) override;
 
 protected:
+    // Runs an action of the transition on one of its scenes, tagged so that abort() stops it and
+    // nothing the scene runs on itself.
+    void runOnScene(Scene* scene, Action* action);
+
     // Decides which scene is drawn on top; the in scene by default.
     virtual void sceneOrder() { mInSceneOnTop = true; }
 
