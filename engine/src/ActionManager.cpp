@@ -50,6 +50,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (Action* action = getActionByTag(tag, target)) removeAction(action);
 }
 
+void ActionManager::removeAllActions() {
+    // Moved out first: an action's captures may reach back here as they are destroyed.
+    auto entries = std::move(mEntries);
+    mEntries.clear();
+    mOrder.clear();
+    mStartedDuringPass.clear();
+}
+
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = mEntries.find(target);
     if (it == mEntries.end()) return;

@@ -46,6 +46,10 @@ void Director::purge() {
     director->mEventDispatcher->removeAllEventListeners();
     director->mHttp.reset();  // no reply is delivered once the context is gone
     director->mTextureCache->removeAllTextures();
+    // Timers and actions may hold the last references to nodes, whose destructors still reach the
+    // director: they go while it is there.
+    director->mActionManager->removeAllActions();
+    director->mScheduler->removeAll();
     AutoreleasePool::instance().drain();
     gDirector = nullptr;
     delete director;

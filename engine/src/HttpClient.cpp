@@ -70,12 +70,17 @@ void HttpClient::work() {
             mQueue.pop_front();
         }
         auto response = std::make_shared<HttpResponse>(fetch(request));
-        if (mStopping) return;
-        auto alive = mAlive;
-        auto callback = std::move(request.callback);
-        mScheduler.performFunctionInMainThread([alive, response, callback] {
-            if (alive->load() && callback) callback(*response);
-        });
+        // The callback's captures belong to the main thread: it is only moved here, never copied or
+        // destroyed, and one that cannot be delivered is left for the destructor to drop.
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mStopping) {
+            mAbandoned = std::move(request.callback);
+            return;
+        }
+        mScheduler.performFunctionInMainThread(
+            [alive = mAlive, response, callback = std::move(request.callback)] {
+                if (alive->load() && callback) callback(*response);
+            });
     }
 }
 

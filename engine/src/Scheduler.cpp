@@ -91,6 +91,24 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     mMainThreadFunctions.push_back(std::move(fn));
 }
 
+void Scheduler::removeAll() {
+    // Moved out first: a callback's captures may reach back into the scheduler as they are destroyed.
+    auto updates = std::move(mUpdates);
+    auto timers = std::move(mTimers);
+    auto pendingUpdates = std::move(mPendingUpdates);
+    auto pendingTimers = std::move(mPendingTimers);
+    std::deque<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(mMainThreadLock);
+        functions.swap(mMainThreadFunctions);
+    }
+    mUpdates.clear();
+    mTimers.clear();
+    mPendingUpdates.clear();
+    mPendingTimers.clear();
+    mPausedTargets.clear();
+}
+
 void Scheduler::runMainThreadFunctions() {
     std::deque<std::function<void()>> functions;
     {
@@ -145,10 +163,19 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purgeRemoved() {
-    std::erase_if(mUpdates, [](const UpdateEntry& e) { return e.removed; });
-    std::erase_if(mTimers, [](const Timer& t) { return t.removed; });
-    std::erase_if(mPendingUpdates, [](const UpdateEntry& e) { return e.removed; });
-    std::erase_if(mPendingTimers, [](const Timer& t) { return t.removed; });
+    // A callback may hold the last reference to a node whose destructor unschedules itself, which
+    // comes back here: callbacks are moved out and destroyed only once the lists are consistent.
+    std::vector<Callback> dropped;
+    auto take = [&dropped](auto& list) {
+        for (auto& entry : list) {
+            if (entry.removed) dropped.push_back(std::move(entry.callback));
+        }
+        std::erase_if(list, [](const auto& entry) { return entry.removed; });
+    };
+    take(mUpdates);
+    take(mTimers);
+    take(mPendingUpdates);
+    take(mPendingTimers);
 }
 
 }  // namespace engine

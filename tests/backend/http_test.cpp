@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -115,6 +116,45 @@ TEST_F(HttpTest, ErrorReplyIsReportedAsFailed) {
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->succeeded);
     EXPECT_EQ(reply->status, 404);
+}
+
+// What a callback captures belongs to the main thread: it is never copied or destroyed on the worker,
+// whether the reply is delivered or the client goes while the request is in flight.
+TEST_F(HttpTest, CallbackCapturesStayOnTheMainThread) {
+    struct Witness {
+        std::mutex* lock;
+        std::vector<std::thread::id>* seen;
+        void note() const {
+            std::lock_guard<std::mutex> guard(*lock);
+            seen->push_back(std::this_thread::get_id());
+        }
+        Witness(std::mutex* l, std::vector<std::thread::id>* s) : lock(l), seen(s) {}
+        Witness(const Witness& other) : lock(other.lock), seen(other.seen) { note(); }
+        ~Witness() { note(); }
+    };
+    std::mutex lock;
+    std::vector<std::thread::id> seen;
+    bool delivered = false;
+    {
+        Witness witness(&lock, &seen);
+        Director::getInstance()->getHttpClient()->get(server.url("/pic.png"), "",
+                                                      [witness, &delivered](const HttpResponse&) { delivered = true; });
+    }
+    for (int i = 0; i < 500 && !delivered; ++i) {
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(delivered);
+    {
+        HttpClient client(*Director::getInstance()->getScheduler());
+        Witness witness(&lock, &seen);
+        client.get(server.url("/pic.png"), "", [witness](const HttpResponse&) {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the worker take it
+    }
+    driver.step();
+    std::lock_guard<std::mutex> guard(lock);
+    ASSERT_FALSE(seen.empty());
+    for (std::thread::id id : seen) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {

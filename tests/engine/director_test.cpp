@@ -110,6 +110,34 @@ TEST(DirectorPurge, TearingDownTheDriverTakesTheRunningSceneOffTheStage) {
     EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
 }
 
+// Nodes whose last reference is held by a timer or an action go while the director is still there.
+TEST(DirectorPurge, NodesHeldByTimersAndActionsGoBeforeTheDirector) {
+    struct Witness : Node {
+        Director** seen = nullptr;
+        ~Witness() override { *seen = Director::getInstance(); }
+    };
+    Director* original = nullptr;
+    Director* seenByTimer = nullptr;
+    Director* seenByAction = nullptr;
+    {
+        HeadlessDriver driver;
+        original = Director::getInstance();
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        driver.step();
+        RefPtr<Witness> byTimer(createObject<Witness>());
+        RefPtr<Witness> byAction(createObject<Witness>());
+        byTimer->seen = &seenByTimer;
+        byAction->seen = &seenByAction;
+        scene->schedule([keep = byTimer](float) {}, 10, "hold");
+        scene->runAction(Sequence::create({DelayTime::create(10), CallFunc::create([keep = byAction] {})}));
+        driver.step();
+    }
+    EXPECT_EQ(seenByTimer, original);
+    EXPECT_EQ(seenByAction, original);
+    HeadlessDriver fresh;
+}
+
 // --- Transitions ------------------------------------------------------------------------------
 
 struct TransitionCase {

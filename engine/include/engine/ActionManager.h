@@ -35,6 +35,9 @@ public:
 
     void update(float dt);
 
+    // Drops every action of every target, for shutting down.
+    void removeAllActions();
+
 private:
     struct Entry {
         std::vector<RefPtr<Action>> actions;

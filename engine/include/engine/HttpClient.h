@@ -51,6 +51,7 @@ private:
     std::mutex mLock;
     std::condition_variable mWake;
     std::deque<Request> mQueue;
+    Callback mAbandoned;  // the callback of a reply that came while stopping; dropped on the main thread
     std::atomic<bool> mStopping{false};
     std::shared_ptr<std::atomic<bool>> mAlive;  // cleared when the client goes; queued replies check it
     std::thread mWorker;

@@ -47,6 +47,10 @@ public:
     // Runs one frame: queued main-thread functions, updates, then timers.
     void update(float dt);
 
+    // Drops every update, timer and queued function, for shutting down: what their callbacks hold is
+    // released while the rest of the engine is still there.
+    void removeAll();
+
 private:
     struct UpdateEntry {
         void* target;
