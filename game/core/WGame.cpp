@@ -46,6 +46,7 @@ WGame::WGame() {
 
 WGame::~WGame() {
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    mScenes.clear();  // first, while the services the screens know of are still there
     delete mTutorialManager;
     delete mAchievementsManager;
     delete mProductManager;
@@ -57,7 +58,6 @@ WGame::~WGame() {
     delete mSoundManager;
     delete mDataBase;
     delete mUser;
-    mScenes.clear();
     mSocialShares.clear();
 }
 
@@ -133,14 +133,13 @@ void WGame::init() {
 
 void WGame::registerScene(const std::string& name, WScene* scene) {
     if (scene == nullptr || mScenes.count(name)) return;
-    scene->retain();
     scene->setName(name);
     mScenes[name] = scene;
 }
 
 WScene* WGame::getScene(const std::string& name) const {
     auto it = mScenes.find(name);
-    return it == mScenes.end() ? nullptr : it->second;
+    return it == mScenes.end() ? nullptr : it->second.get();
 }
 
 void WGame::loadAllScenes() {

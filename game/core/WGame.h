@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <map>
 #include <string>
 
@@ -89,7 +91,7 @@ private:
 
     WAchievementsManager* mAchievementsManager = nullptr;
     WDataBase* mDataBase = nullptr;
-    std::map<std::string, WScene*> mScenes;
+    std::map<std::string, engine::RefPtr<WScene>> mScenes;  // the screens, kept for the game's life
     WScene* mCurrentScene = nullptr;
     WUser* mUser = nullptr;
     std::string mLang;

@@ -1,5 +1,7 @@
 #include "menus/WTutorialManager.h"
 
+#include "engine/Node.h"
+
 WTutorialManager::~WTutorialManager() { clearTutorials(); }
 
 void WTutorialManager::update(float dt) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <vector>
 
 namespace engine {
@@ -26,7 +28,7 @@ public:
     void update(float dt);
     // Ends every running tutorial, then makes node the root for the next ones.
     void changeRoot(engine::Node* node);
-    engine::Node* getRoot() const { return mRoot; }
+    engine::Node* getRoot() const { return mRoot.get(); }
     void clearTutorials();
     // Takes ownership of a tutorial that has just been created for this manager.
     void addTutorial(WTutorial* tutorial);
@@ -34,5 +36,5 @@ public:
 
 private:
     std::vector<WTutorial*> mTutorials;
-    engine::Node* mRoot = nullptr;
+    engine::RefPtr<engine::Node> mRoot;  // held: a dialog given as root may close before the next change
 };

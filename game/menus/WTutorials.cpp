@@ -63,11 +63,11 @@ void WMainGameTutorial::setStage(int stage) {
     mDelay = kTapDelay;
     if (stage < 0 || stage > 3) {
         mStage = -1;
-        mScene->resume();
+        mScene->resumeBy(this);
         mLayout->removeFromParent();
         return;
     }
-    mScene->pause();
+    mScene->pauseBy(this);
     mStage = stage;
     Node* node = stageNode(mLayout.get(), stage);
     if (node == nullptr) return;
@@ -91,7 +91,7 @@ void WMainGameTutorial::onStageTapped(int stage, Touch* touch, Event* event) {
 void WMainGameTutorial::setSkipStage(Touch* touch, Event* event) {
     mWaitFirstWord = true;
     endStage();
-    mScene->resume();
+    mScene->resumeBy(this);
     mLayout->removeFromParent();
     if (mScene->onTouchBegin(touch, event)) mScene->onTouchEnded(touch, event);
 }

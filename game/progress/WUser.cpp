@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -207,7 +208,8 @@ void WUser::load() {
         // no longer exist.
         if (const rapidjson::Value* stars = member(entry, "stars"); stars != nullptr && stars->IsArray()) {
             for (rapidjson::SizeType k = 0; k < stars->Size() && k < save->stars.size(); ++k) {
-                if ((*stars)[k].IsInt()) save->stars[k] = (*stars)[k].GetInt();
+                // A level has at most three stars; a hand-edited or damaged file cannot buy episodes with more.
+                if ((*stars)[k].IsInt()) save->stars[k] = std::clamp((*stars)[k].GetInt(), 0, 3);
             }
         }
         if (const rapidjson::Value* complete = member(entry, "complete"); complete != nullptr && complete->IsArray()) {

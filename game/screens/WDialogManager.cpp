@@ -31,18 +31,19 @@ void WDialogManager::init(WScene* scene) {
 
 void WDialogManager::show() {
     if (mModalLayer->getParent() == nullptr) mScene->addChild(mModalLayer.get(), 100);
-    mScene->pause();
+    mScene->pauseBy(this);
     if (WAdsManager* ads = WGame::getGame() ? WGame::getGame()->getAdsManager() : nullptr) ads->showAds(WAds::Banner, "");
 }
 
 void WDialogManager::dismiss() {
-    mScene->resume();
+    mScene->resumeBy(this);
     mModalLayer->removeFromParent();
     if (WAdsManager* ads = WGame::getGame() ? WGame::getGame()->getAdsManager() : nullptr) ads->hideAds(WAds::Banner);
 }
 
 void WDialogManager::showDialog(WDialog* dialog) {
-    if (dialog == nullptr) return;
+    // A dialog already on the stack stays where it is: adding it twice would leave the stack uneven.
+    if (dialog == nullptr || std::find(mDialogs.begin(), mDialogs.end(), dialog) != mDialogs.end()) return;
     if (mDialogs.empty()) show();
     mModalLayer->addChild(dialog);
     const Size visible = Director::getInstance()->getVisibleSize();

@@ -89,6 +89,7 @@ void WScene::onEnter() {
     applyLocalization(this);
     if (mOverlay) mOverlay->setOpacity(0);
     Director::getInstance()->setClearColor(Color4F::from(mBackgroundColor));
+    if (isHeld()) pause();  // entering the stage resumes a node; a dialog or tutorial left open still holds it
 }
 
 void WScene::initBack() {
@@ -143,6 +144,17 @@ void WScene::updateUserCurrency(bool animate) {
     Action* action = WAnimationParser::parse(doc.FirstChildElement());
     Node* target = WUtils::getChildByNameRecursevly(scene, "ENERGY_NODE");
     if (action && target) target->runAction(action);
+}
+
+void WScene::pauseBy(const void* holder) {
+    const bool wasHeld = isHeld();
+    mPauseHolders.insert(holder);
+    if (!wasHeld) pause();
+}
+
+void WScene::resumeBy(const void* holder) {
+    if (mPauseHolders.erase(holder) == 0 || isHeld()) return;
+    resume();
 }
 
 void WScene::restart() {

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 
 #include <new>
+#include <set>
 
 namespace engine {
 class Event;
@@ -63,6 +64,12 @@ public:
     static void applyLocalization(engine::Node* root);
     // Refreshes "ENERGY_COUNT" and "STARS_COUNT" of the current scene; animate pulses "ENERGY_NODE".
     static void updateUserCurrency(bool animate);
+    // The screen stands still while anything holds it: a dialog stack and a tutorial may both hold it,
+    // and it only runs again when the last of them lets go.
+    void pauseBy(const void* holder);
+    void resumeBy(const void* holder);
+    bool isHeld() const { return !mPauseHolders.empty(); }
+
     // White flash around onRestart().
     void restart();
     void showDialog(WDialog* dialog);
@@ -78,4 +85,5 @@ private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
     engine::RefPtr<engine::EventListenerKeyboard> mBackListener;
     engine::LayerColor* mOverlay = nullptr;  // child
+    std::set<const void*> mPauseHolders;
 };

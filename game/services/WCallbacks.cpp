@@ -92,7 +92,8 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
         if (doc.HasParseError() || !doc.IsObject()) return;
         auto member = [&](const char* key) { auto it = doc.FindMember(key); return it == doc.MemberEnd() ? nullptr : &it->value; };
         const auto* energyValue = member("energy");
-        const int energy = (energyValue && energyValue->IsInt()) ? energyValue->GetInt() : 0;
+        // A reward never takes energy away, whatever the quest service sends.
+        const int energy = (energyValue && energyValue->IsInt()) ? std::max(0, energyValue->GetInt()) : 0;
         const auto* crownValue = member("crown");
         const int crown = (crownValue && crownValue->IsInt()) ? crownValue->GetInt() : 0;
         const auto* idValue = member("id");

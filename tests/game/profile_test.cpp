@@ -254,6 +254,7 @@ TEST_F(ProfileTest, SavedArraysLongerOrShorterThanTheLevels) {
     writeFile(savePath(), R"({ "vars":{}, "episodes":[)"
                           R"({"id":"e_nature","lang":"en","locked":"0","stars":[3,2,1,3,3],"complete":[true,false,true,true]},)"
                           R"({"id":"e_animals","lang":"en","locked":"0","stars":[2],"complete":[true]},)"
+                          R"({"id":"e_city","lang":"en","locked":"0","stars":[250],"complete":[true]},)"
                           R"({"id":"e_nature","lang":"ru","locked":"0","stars":[1],"complete":"yes"}] })");
     launch("en");
     const WEpisodeSave* natureEn = saveOf(nature(), "en");
@@ -264,7 +265,8 @@ TEST_F(ProfileTest, SavedArraysLongerOrShorterThanTheLevels) {
     EXPECT_EQ(animalsEn->stars, (std::vector<int>{2, 0}));
     EXPECT_EQ(animalsEn->complete, (std::vector<bool>{true, false}));
     EXPECT_FALSE(animalsEn->locked);
-    EXPECT_EQ(user()->getStarCount(), 8);
+    EXPECT_EQ(saveOf(db()->getEpisode(7), "en")->stars, (std::vector<int>{3})) << "no level holds more than three";
+    EXPECT_EQ(user()->getStarCount(), 11);
     EXPECT_EQ(saveOf(nature(), "ru")->stars, (std::vector<int>{1, 0}));
     EXPECT_EQ(saveOf(nature(), "ru")->complete, (std::vector<bool>{false, false}));
 }

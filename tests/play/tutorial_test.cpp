@@ -71,6 +71,31 @@ TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
     EXPECT_EQ(tutorial->getLayout()->getParent(), nullptr);
 }
 
+// A dialog opened over a tutorial stage, or a tutorial ending under a dialog, does not let the clock run
+// while the other still covers the game.
+TEST_F(TutorialTest, DialogAndTutorialBothHoldTheClock) {
+    openLevel(0, true);
+    WMainGameTutorial* tutorial = levelTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    WDialogManager* dialogs = mScene->getDialogManager();
+
+    RefPtr<WOkDialog> first(WOkDialog::create());
+    first->loadFromFile("interface/dialogs/msg_box_ok.csb");
+    dialogs->showDialog(first.get());
+    dialogs->dismissDialog(first.get());
+    EXPECT_EQ(tutorial->getStage(), 1);
+    EXPECT_FALSE(clockRuns()) << "the tutorial stage still holds the game";
+
+    mDriver->advance(0.8f);
+    RefPtr<WOkDialog> second(WOkDialog::create());
+    second->loadFromFile("interface/dialogs/msg_box_ok.csb");
+    dialogs->showDialog(second.get());
+    tutorial->setStage(-1);
+    EXPECT_FALSE(clockRuns()) << "the dialog still holds the game";
+    dialogs->dismissDialog(second.get());
+    EXPECT_TRUE(clockRuns());
+}
+
 TEST_F(TutorialTest, LevelTutorialComesOnce) {
     openLevel(0, true);
     mGame->getTutorialManager()->clearTutorials();

@@ -80,8 +80,8 @@ protected:
 
 TEST_F(DialogTest, DialogsHoldTheScreenAndStack) {
     const int before = mScene->updates;
-    WDialog* first = WDialog::create("interface/test.csb");
-    mScene->showDialog(first);
+    RefPtr<WDialog> first(WDialog::create("interface/test.csb"));  // held: dismissed twice below
+    mScene->showDialog(first.get());
     EXPECT_TRUE(screenPaused());
     EXPECT_EQ(banners(true), 1);
     mDriver->advance(0.5f);
@@ -108,6 +108,16 @@ TEST_F(DialogTest, DialogsHoldTheScreenAndStack) {
     EXPECT_EQ(banners(false), 1);
     mDriver->step(3);
     EXPECT_GT(mScene->updates, before);
+}
+
+TEST_F(DialogTest, ShowingAnOpenDialogAgainChangesNothing) {
+    RefPtr<WDialog> dialog(WDialog::create("interface/test.csb"));
+    mScene->showDialog(dialog.get());
+    mScene->showDialog(dialog.get());
+    EXPECT_EQ(mScene->getDialogManager()->getDialogs().size(), 1u);
+    dialog->dismiss();
+    EXPECT_FALSE(screenPaused());
+    EXPECT_TRUE(mScene->getDialogManager()->getDialogs().empty());
 }
 
 TEST_F(DialogTest, BackKeyIsDeafWhileADialogIsOpen) {

@@ -60,6 +60,25 @@ protected:
     }
 };
 
+// The game keeps its screens for its own life and lets them go with it.
+TEST_F(GameTest, ScreensGoWithTheGame) {
+    struct Probe : WScene {
+        bool* gone = nullptr;
+        ~Probe() override { *gone = true; }
+    };
+    makeGame();
+    bool gone = false;
+    Probe* probe = WScene::createScene<Probe>();
+    probe->gone = &gone;
+    mGame->registerScene("probe", probe);
+    mDriver->step(2);  // autoreleased objects are let go
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(mGame->getScene("probe"), probe);
+    WGame::setGame(nullptr);
+    mGame = nullptr;
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(GameTest, ChangeSceneTransitionPerKeyword) {
     load();
     WScene* a = screen("a");
@@ -113,22 +132,28 @@ TEST_F(GameTest, LanguageIsTheSavedOneThenTheDevicesThenEnglish) {
         const char* device;
         const char* expected;
     } cases[] = {{"ru", "de", "ru"}, {"", "de", "de"}, {"", "ja", "en"}, {"xx", "fr", "en"}};
+    // Every driver that knows the app goes before it does.
+    struct App : Application {
+        bool applicationDidFinishLaunching() override { return true; }
+    } app;
+    auto freshDriver = [this] {
+        WGame::setGame(nullptr);
+        mGame = nullptr;
+        mDriver.reset();  // the old engine goes before the new one is set up
+        mDriver = std::make_unique<HeadlessDriver>(mOptions);
+        FileUtils::instance().setSearchPaths({"720x1280"});
+    };
     for (const auto& c : cases) {
-        writeAsset("../user.json.unused", "");
         std::filesystem::create_directories(mData);
         std::ofstream(mData / "user.json") << (std::string(R"({ "vars":{"O_LANG":")") + c.saved + R"("}, "episodes":[] })");
         mOptions.language = c.device;
-        WGame::setGame(nullptr);
-        mDriver = std::make_unique<HeadlessDriver>(mOptions);
-        FileUtils::instance().setSearchPaths({"720x1280"});
-        struct App : Application {
-            bool applicationDidFinishLaunching() override { return true; }
-        } app;
+        freshDriver();
         mDriver->launch(app);
         load();
         EXPECT_EQ(mGame->getLang(), c.expected) << c.saved << "/" << c.device;
         EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang), c.saved) << "choosing does not save";
     }
+    freshDriver();
 }
 
 namespace {

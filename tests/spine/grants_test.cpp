@@ -150,6 +150,12 @@ TEST_F(GrantTest, DailyQuestRewardsWithAndWithoutCrowns) {
         << "the daily reward message";
     mScene->getDialogManager()->dismissAll();
 
+    const int before = energy();
+    quests.onQuestCompleted(R"({"energy":-40})");
+    mDriver->step();
+    EXPECT_EQ(energy(), before) << "a reward never takes energy";
+    mScene->getDialogManager()->dismissAll();
+
     const std::size_t sent = mStats->sent.size();
     quests.onQuestCompleted("{broken");
     mDriver->step();
