@@ -153,16 +153,26 @@ std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWi
     return lines;
 }
 
+constexpr float kMaxFontSize = 512;
+constexpr int kMaxTextureSide = 4096;
+
+// A box side in whole pixels; 0 (no box) for anything that is not a positive finite size.
+int pixelsOf(float side) {
+    if (!(side > 0)) return 0;
+    return static_cast<int>(std::ceil(std::min(side, static_cast<float>(kMaxTextureSide))));
+}
+
 }  // namespace
 
 Texture2D* FreeTypeFonts::render(const TextRequest& request) {
     Face* loaded = face(request.fontPath);
     if (loaded == nullptr) return nullptr;
     FT_Face f = loaded->face;
-    const int boxW = static_cast<int>(std::ceil(request.dimensions.width));
-    const int boxH = static_cast<int>(std::ceil(request.dimensions.height));
+    const int boxW = pixelsOf(request.dimensions.width);
+    const int boxH = pixelsOf(request.dimensions.height);
     const std::u32string text = decodeUtf8(request.text);
-    float size = std::max(1.f, std::round(request.fontSize));
+    // Sizes come from layout files: a wild one must not ask FreeType or the allocator for the impossible.
+    float size = request.fontSize >= 1 ? std::min(kMaxFontSize, std::round(request.fontSize)) : 1.f;
     std::vector<Line> lines;
     int lineHeight = 0;
     for (;;) {
@@ -178,8 +188,8 @@ Texture2D* FreeTypeFonts::render(const TextRequest& request) {
     int textW = 0;
     for (const Line& l : lines) textW = std::max(textW, l.width);
     const int textH = lineHeight * static_cast<int>(lines.size());
-    const int width = std::max(1, boxW > 0 ? boxW : textW);
-    const int height = std::max(1, boxH > 0 ? boxH : textH);
+    const int width = std::clamp(boxW > 0 ? boxW : textW, 1, kMaxTextureSide);
+    const int height = std::clamp(boxH > 0 ? boxH : textH, 1, kMaxTextureSide);
 
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
     for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;

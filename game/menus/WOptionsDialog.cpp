@@ -112,7 +112,11 @@ void WOptionsDialog::updateSocialWidget() {
             showAvatar(sprite, mAvatarTexture.get());
         } else if (!avatar.empty()) {
             mAvatarUrl = avatar;
-            WUtils::requestTextureAsync(avatar, [](Texture2D* texture) { mAvatarTexture = texture; });
+            mAvatarTexture.reset();  // the last account's picture is not this one's
+            // A late reply for an address no longer shown (another account logged in meanwhile) is dropped.
+            WUtils::requestTextureAsync(avatar, [avatar](Texture2D* texture) {
+                if (avatar == mAvatarUrl) mAvatarTexture = texture;
+            });
         }
         if (widget) widget->setVisible(true);
         if (log) log->setVisible(false);

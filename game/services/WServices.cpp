@@ -10,8 +10,19 @@ void WAdsManager::setCallback(IWAdsCallback* callback) {
     mCallback = callback;
 }
 
+void WAdsManager::showAds(WAds::Type type, const std::string& placement) {
+    if (type == WAds::Banner) return;
+    std::lock_guard<std::mutex> lock(mPlacementLock);
+    mPlacement = placement;
+}
+
+std::string WAdsManager::getPlacement() const {
+    std::lock_guard<std::mutex> lock(mPlacementLock);
+    return mPlacement;
+}
+
 void WAdsManager::onAdsShown(bool done) {
-    if (mCallback) mCallback->onAdsShown(done, mPlacement);
+    if (mCallback) mCallback->onAdsShown(done, getPlacement());
 }
 
 void WAdsManager::onOfferCompleted(WAds::Offer offer, int credits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // The platform services the game talks to. Each base class is a complete service that does nothing, so a
@@ -23,8 +24,9 @@ public:
     virtual ~WAdsManager();
     virtual void init() {}
     virtual bool hasAds(WAds::Type) { return true; }
-    // Remembers the placement, which the result callback reports back.
-    virtual void showAds(WAds::Type, const std::string& placement) { mPlacement = placement; }
+    // Remembers the placement, which the result callback reports back. A banner has no result, so it
+    // leaves the placement of a video still playing alone.
+    virtual void showAds(WAds::Type type, const std::string& placement);
     virtual void hideAds(WAds::Type) {}
     virtual bool hasOffer(WAds::Offer) { return false; }
     virtual void showOffer(WAds::Offer) {}
@@ -32,9 +34,10 @@ public:
     void setCallback(IWAdsCallback* callback);
     void onAdsShown(bool done);
     void onOfferCompleted(WAds::Offer offer, int credits);
-    const std::string& getPlacement() const { return mPlacement; }
+    std::string getPlacement() const;
 
 private:
+    mutable std::mutex mPlacementLock;  // results may come on a platform thread
     std::string mPlacement;
     IWAdsCallback* mCallback = nullptr;
 };

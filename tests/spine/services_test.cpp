@@ -67,6 +67,21 @@ TEST_F(ServicesTest, DesktopAdsFinishAtOnce) {
     EXPECT_FALSE(ads.hasOffer(WAds::OfferWall));
     ads.showAds(WAds::RewardedVideo, "show_ads");
     EXPECT_EQ(recorder->shown, (std::vector<std::pair<bool, std::string>>{{true, "show_ads"}}));
+    ads.showAds(WAds::Banner, "");
+    EXPECT_EQ(recorder->shown.size(), 1u) << "a banner never finishes";
+    ads.showAds(WAds::Interstitial, "");
+    EXPECT_EQ(recorder->shown.back(), std::make_pair(true, std::string())) << "an interstitial grants nothing";
+}
+
+// A banner that comes up while a video plays (a dialog opened meanwhile) leaves the video's placement, so
+// its reward still arrives when the network reports it.
+TEST_F(ServicesTest, BannerLeavesAPlayingVideosPlacement) {
+    WAdsManager ads;
+    ads.showAds(WAds::RewardedVideo, "star_ads");
+    ads.showAds(WAds::Banner, "");
+    EXPECT_EQ(ads.getPlacement(), "star_ads");
+    ads.showAds(WAds::Interstitial, "");
+    EXPECT_EQ(ads.getPlacement(), "");
 }
 
 TEST_F(ServicesTest, ScreensTranslateTextsByNodeNameAndFollowTheLanguage) {

@@ -6,7 +6,7 @@
 
 void WWinAdsManager::showAds(WAds::Type type, const std::string& placement) {
     WAdsManager::showAds(type, placement);
-    onAdsShown(true);
+    if (type != WAds::Banner) onAdsShown(true);  // a banner stays up; it never finishes
 }
 
 void WWinSocialShare::sendEvent(const std::string& json) {
