@@ -3,7 +3,6 @@
 #include "board/WGamePlane.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -12,8 +11,8 @@
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
 #include "play/WHint.h"
+#include "play/WWordRound.h"
 #include "play/WKeyboardPlay.h"
-#include "progress/WAchievementsManager.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
@@ -30,21 +29,10 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
-#include <ctime>
 
 using namespace engine;
 
-int WGameScene::sLastTime = 0;
-int WGameScene::sTries = 0;
-int WGameScene::sShown = 0;
-bool WGameScene::sStarted = false;
-
-WGameScene::WGameScene() {
-    sLastTime = 0;
-    sTries = 0;
-    sShown = 0;
-    sStarted = false;
-}
+WGameScene::WGameScene() = default;
 
 WGameScene::~WGameScene() {
     if (mPlane) mPlane->release();
@@ -137,27 +125,15 @@ void WGameScene::onRestart() {
 
 void WGameScene::generateWord() {
     mBusy = false;
-    const WEpisode::WWord w = mEpisode->getWord(mLevel, mWordIndex);
+    mWord = WWordRound::drawWord(mEpisode, mLevel, mWordIndex, mPlane);
     ++mWordIndex;
-    mWord = WUtils::toU16String(w.word);
-    mPlane->buildField(mWord, mEpisode->generateLetters(w));
-    WStatistic::currentWord = WUtils::toU8String(mWord);
 }
 
 void WGameScene::update(float dt) {
     WScene::update(dt);
     if (mEpisode == nullptr) return;
     mTime -= dt;
-    if (mTimerBar) {
-        mTimerBar->setPercent(mTime * 100 / WConsts::baseGameTime);
-        if (mTime < 0.4f * WConsts::baseGameTime) {
-            mTimerBar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(mTime * 10) + 1) * 127.5f)));
-            mTimerBar->setColor({255, 51, 40});
-        } else {
-            mTimerBar->setOpacity(255);
-            mTimerBar->setColor({255, 255, 255});
-        }
-    }
+    WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
     for (int i = 0; i < 3; ++i) {
         if (mStarButtons[i] == nullptr) continue;
         const bool lit = WConsts::timePerStars[static_cast<std::size_t>(i)] < mTime;
@@ -177,37 +153,15 @@ void WGameScene::update(float dt) {
     if (mBusy || !mPlane->isFull()) return;
 
     mBusy = true;
-    const std::u16string answer = mPlane->getWord();
-    const bool right = !answer.empty() && (answer == mWord || WGame::getGame()->getDataBase()->hasWord(WUtils::toU8String(answer)));
-    WGame* game = WGame::getGame();
+    const bool right = WWordRound::isRight(mPlane->getWord(), mWord);
     if (right) {
-        showWordState(true);
-        game->getSoundManager()->playSound(WSound::correctAnswer);
-        game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
-        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
         ++mCompleteWords;
         addTime(WConsts::addWordTime);
-        mPlane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { generateWord(); }),
-                                            FadeIn::create(0.1f)}));
-    } else {
-        showWordState(false);
-        ++WStatistic::wrongWords;
-        game->getSoundManager()->playSound(WSound::wrongAnswer);
-        mPlane->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this] {
-                                                mPlane->resetFailToDef();
-                                                mBusy = false;
-                                            })}));
     }
+    WWordRound::answer(right, mGameLayer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
 }
 
-void WGameScene::showWordState(bool ok) {
-    Node* sign = WUtils::getChildByNameRecursevly(mGameLayer, ok ? "SHOW_OK" : "SHOW_NOTOK");
-    if (sign == nullptr) return;
-    sign->setVisible(true);
-    sign->setOpacity(255);
-    sign->stopAllActions();
-    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
-}
+void WGameScene::showWordState(bool ok) { WWordRound::showWordState(mGameLayer, ok); }
 
 void WGameScene::addTime(float seconds) { mTime = std::min(mTime + seconds, WConsts::baseGameTime); }
 
@@ -271,19 +225,11 @@ void WGameScene::onWin() {
 }
 
 void WGameScene::onInterstitialShow(bool) {
-    const int now = static_cast<int>(std::time(nullptr));
-    if (!sStarted) {
-        sStarted = true;
-        sLastTime = now;
-    }
-    ++sTries;
-    if (sTries < WConsts::showInterstitialCount && now - sLastTime < WConsts::showInterstitialTime) return;
-    sTries = 0;
-    sLastTime = now;
-    ++sShown;
+    if (!mInterstitials.onChance()) return;
+    ++mInterstitialsShown;
     WAdsManager* ads = WGame::getGame()->getAdsManager();
     if (ads == nullptr) return;
-    if (sShown % 3 == 0 && ads->hasAds(WAds::VideoInterstitial))
+    if (mInterstitialsShown % 3 == 0 && ads->hasAds(WAds::VideoInterstitial))
         ads->showAds(WAds::VideoInterstitial, "");
     else
         ads->showAds(WAds::Interstitial, "");

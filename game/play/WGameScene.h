@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/WWordRound.h"
 #include "screens/WScene.h"
 
 #include <string>
@@ -81,9 +82,7 @@ private:
     engine::ui::Button* mStarButtons[3] = {nullptr, nullptr, nullptr};
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
 
-    // The interstitial rule's counters live as long as the program (one scene per run).
-    static int sLastTime;
-    static int sTries;
-    static int sShown;
-    static bool sStarted;
+    // The interstitial rule lives as long as the scene, which is one per run.
+    WWordRound::InterstitialPacer mInterstitials;
+    int mInterstitialsShown = 0;  // every third is a video when the network has one
 };

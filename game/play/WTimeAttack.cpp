@@ -3,7 +3,6 @@
 #include "board/WGamePlane.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -11,7 +10,7 @@
 #include "play/WHint.h"
 #include "play/WKeyboardPlay.h"
 #include "play/WTimeAttackDialogs.h"
-#include "progress/WAchievementsManager.h"
+#include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
@@ -25,20 +24,10 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
-#include <cmath>
-#include <ctime>
 
 using namespace engine;
 
-int WTimeAttack::sTries = 0;
-int WTimeAttack::sLastTime = 0;
-bool WTimeAttack::sStarted = false;
-
-WTimeAttack::WTimeAttack() {
-    sTries = 0;
-    sLastTime = 0;
-    sStarted = false;
-}
+WTimeAttack::WTimeAttack() = default;
 
 WTimeAttack::~WTimeAttack() {
     if (mPlane) mPlane->release();
@@ -130,11 +119,8 @@ void WTimeAttack::onRestart() {
 
 void WTimeAttack::generateWord() {
     mBlocked = false;
-    const WEpisode::WWord word = mEpisode->getWord(mLevel, mWordIndex);
+    mWord = WWordRound::drawWord(mEpisode, mLevel, mWordIndex, mPlane);
     ++mWordIndex;
-    mWord = WUtils::toU16String(word.word);
-    mPlane->buildField(mWord, mEpisode->generateLetters(word));
-    WStatistic::currentWord = WUtils::toU8String(mWord);
 }
 
 void WTimeAttack::update(float dt) {
@@ -145,16 +131,7 @@ void WTimeAttack::update(float dt) {
         mHintTime -= dt;
         updateHint();
     }
-    if (mTimerBar) {
-        mTimerBar->setPercent(mTime * 100 / WConsts::timeAttackGameTime);
-        if (mTime < 0.4f * WConsts::timeAttackGameTime) {
-            mTimerBar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(mTime * 10) + 1) * 127.5f)));
-            mTimerBar->setColor({255, 51, 40});
-        } else {
-            mTimerBar->setOpacity(255);
-            mTimerBar->setColor({255, 255, 255});
-        }
-    }
+    WWordRound::showClock(mTimerBar, mTime, WConsts::timeAttackGameTime);
     if (mCountText) mCountText->setString(std::to_string(mScore));
     if (mTime < 0) {
         if (!mResetOffered) {
@@ -171,39 +148,17 @@ void WTimeAttack::update(float dt) {
     }
     if (mBlocked || !mPlane->isFull()) return;
     mBlocked = true;
-    const std::u16string answer = mPlane->getWord();
-    WGame* game = WGame::getGame();
-    const bool right = !answer.empty() && (answer == mWord || game->getDataBase()->hasWord(WUtils::toU8String(answer)));
+    const bool right = WWordRound::isRight(mPlane->getWord(), mWord);
     if (right) {
-        showWordState(true);
-        game->getSoundManager()->playSound(WSound::correctAnswer);
-        game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
-        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
         ++mScore;
         addTime(WConsts::timeAttackAddTime);
-        mPlane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create([this] { generateWord(); }),
-                                            FadeIn::create(0.1f)}));
-    } else {
-        showWordState(false);
-        ++WStatistic::wrongWords;
-        game->getSoundManager()->playSound(WSound::wrongAnswer);
-        mPlane->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([this] {
-                                                mPlane->resetFailToDef();
-                                                mBlocked = false;
-                                            })}));
     }
+    WWordRound::answer(right, mGameLayer, mPlane, [this] { generateWord(); }, [this] { mBlocked = false; });
 }
 
 void WTimeAttack::addTime(float seconds) { mTime = std::min(mTime + seconds, WConsts::timeAttackGameTime); }
 
-void WTimeAttack::showWordState(bool right) {
-    Node* sign = WUtils::getChildByNameRecursevly(mGameLayer, right ? "SHOW_OK" : "SHOW_NOTOK");
-    if (sign == nullptr) return;
-    sign->setVisible(true);
-    sign->setOpacity(255);
-    sign->stopAllActions();
-    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
-}
+void WTimeAttack::showWordState(bool right) { WWordRound::showWordState(mGameLayer, right); }
 
 void WTimeAttack::onLose() {
     onInterstitialShow(false);
@@ -221,15 +176,7 @@ void WTimeAttack::onLose() {
 }
 
 void WTimeAttack::onInterstitialShow(bool) {
-    const int now = static_cast<int>(std::time(nullptr));
-    if (!sStarted) {
-        sStarted = true;
-        sLastTime = now;
-    }
-    ++sTries;
-    if (sTries < WConsts::showInterstitialCount && now - sLastTime < WConsts::showInterstitialTime) return;
-    sTries = 0;
-    sLastTime = now;
+    if (!mInterstitials.onChance()) return;
     if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::Interstitial, "");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/WWordRound.h"
 #include "screens/WScene.h"
 
 #include <string>
@@ -71,8 +72,6 @@ private:
     WEpisode* mEpisode = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
 
-    // The interstitial rule's counters, kept for the run.
-    static int sTries;
-    static int sLastTime;
-    static bool sStarted;
+    // The interstitial rule, counted apart from the level game's.
+    WWordRound::InterstitialPacer mInterstitials;
 };

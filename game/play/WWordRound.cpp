@@ -1,0 +1,87 @@
+#include "play/WWordRound.h"
+
+#include "board/WGamePlane.h"
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WSoundManager.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "progress/WAchievementsManager.h"
+#include "services/WServices.h"
+
+#include "engine/Actions.h"
+#include "engine/ui/LoadingBar.h"
+
+#include <cmath>
+#include <ctime>
+
+using namespace engine;
+
+namespace WWordRound {
+
+std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane) {
+    const WEpisode::WWord word = episode->getWord(level, index);
+    std::u16string text = WUtils::toU16String(word.word);
+    plane->buildField(text, episode->generateLetters(word));
+    WStatistic::currentWord = word.word;
+    return text;
+}
+
+bool isRight(const std::u16string& answer, const std::u16string& word) {
+    return !answer.empty() && (answer == word || WGame::getGame()->getDataBase()->hasWord(WUtils::toU8String(answer)));
+}
+
+void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> next, std::function<void()> reopen) {
+    WGame* game = WGame::getGame();
+    showWordState(layer, right);
+    if (right) {
+        game->getSoundManager()->playSound(WSound::correctAnswer);
+        game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
+        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
+        plane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create(std::move(next)), FadeIn::create(0.1f)}));
+        return;
+    }
+    ++WStatistic::wrongWords;
+    game->getSoundManager()->playSound(WSound::wrongAnswer);
+    plane->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([plane, reopen = std::move(reopen)] {
+                                           plane->resetFailToDef();
+                                           reopen();
+                                       })}));
+}
+
+void showWordState(Node* layer, bool right) {
+    Node* sign = WUtils::getChildByNameRecursevly(layer, right ? "SHOW_OK" : "SHOW_NOTOK");
+    if (sign == nullptr) return;
+    sign->setVisible(true);
+    sign->setOpacity(255);
+    sign->stopAllActions();
+    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
+}
+
+void showClock(ui::LoadingBar* bar, float time, float fullTime) {
+    if (bar == nullptr) return;
+    bar->setPercent(time * 100 / fullTime);
+    if (time < 0.4f * fullTime) {
+        bar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(time * 10) + 1) * 127.5f)));
+        bar->setColor({255, 51, 40});
+    } else {
+        bar->setOpacity(255);
+        bar->setColor({255, 255, 255});
+    }
+}
+
+bool InterstitialPacer::onChance() {
+    const int now = static_cast<int>(std::time(nullptr));
+    if (!mStarted) {
+        mStarted = true;
+        mLastTime = now;
+    }
+    ++mTries;
+    if (mTries < WConsts::showInterstitialCount && now - mLastTime < WConsts::showInterstitialTime) return false;
+    mTries = 0;
+    mLastTime = now;
+    return true;
+}
+
+}  // namespace WWordRound

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+namespace ui {
+class LoadingBar;
+}  // namespace ui
+}  // namespace engine
+
+class WEpisode;
+class WGamePlane;
+
+// What the level game and the time attack share about one word on the board: drawing it, judging a full
+// row and answering it with sign, sound and counters, the clock bar, and when an interstitial is due.
+namespace WWordRound {
+
+// Lays word `index` of the level out on the board and returns it; it becomes the statistics' current word.
+std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane);
+
+// A full row is right when it is the target word or any word of the current language's dictionary.
+bool isRight(const std::u16string& answer, const std::u16string& word);
+
+// Answers a judged row. Right: the "SHOW_OK" sign under layer, the right sound, the completed-word
+// achievement and daily quest, then the board fades out, next() draws the following word, and it fades
+// in. Wrong: the "SHOW_NOTOK" sign, one more wrong word, the wrong sound, then after 0.1 s the tiles go
+// home and reopen() lets the row be judged again.
+void answer(bool right, engine::Node* layer, WGamePlane* plane, std::function<void()> next,
+            std::function<void()> reopen);
+
+// Flashes the right or wrong sign under layer, when the layout has one.
+void showWordState(engine::Node* layer, bool right);
+
+// The clock bar: the share of the full time left, blinking red below 40 % of it.
+void showClock(engine::ui::LoadingBar* bar, float time, float fullTime);
+
+// The interstitial rule of a game mode: one is due at every third chance, or sooner once two minutes
+// have passed since the last; the first chance of a run only starts the clock.
+class InterstitialPacer {
+public:
+    // Counts a chance; true when an interstitial is due now (the count then starts again).
+    bool onChance();
+
+private:
+    int mTries = 0;
+    int mLastTime = 0;
+    bool mStarted = false;
+};
+
+}  // namespace WWordRound
