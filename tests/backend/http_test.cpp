@@ -4,12 +4,9 @@
 #include "engine/HttpClient.h"
 #include "engine/Texture2D.h"
 
-#include <gtest/gtest.h>
+#include "LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,57 +19,10 @@ using namespace engine;
 
 namespace {
 
-// Answers GET /pic.png with a PNG and anything else with 404, one connection at a time.
-class TinyServer {
-public:
-    TinyServer() {
-        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(mSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&addr), &len);
-        mPort = ntohs(addr.sin_port);
-        ::listen(mSocket, 8);
-        mPng = encodePng(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200));
-        mThread = std::thread([this] { serve(); });
-    }
-    ~TinyServer() {
-        mStop = true;
-        ::shutdown(mSocket, SHUT_RDWR);
-        ::close(mSocket);
-        mThread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
-
-private:
-    void serve() {
-        while (!mStop) {
-            const int client = ::accept(mSocket, nullptr, nullptr);
-            if (client < 0) return;
-            char buffer[2048];
-            const ssize_t n = ::recv(client, buffer, sizeof buffer - 1, 0);
-            const std::string request(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-            std::string reply;
-            if (request.rfind("GET /pic.png ", 0) == 0) {
-                reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(mPng.size()) +
-                        "\r\nConnection: close\r\n\r\n" + std::string(mPng.begin(), mPng.end());
-            } else {
-                reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope";
-            }
-            ::send(client, reply.data(), reply.size(), 0);
-            ::close(client);
-        }
-    }
-
-    int mSocket = -1;
-    int mPort = 0;
-    std::vector<std::uint8_t> mPng;
-    std::atomic<bool> mStop{false};
-    std::thread mThread;
-};
+std::string smallPng() {
+    const std::vector<std::uint8_t> png = encodePng(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200));
+    return std::string(png.begin(), png.end());
+}
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -96,7 +46,7 @@ protected:
     }
 
     HeadlessDriver driver;
-    TinyServer server;
+    testsupport::LocalHttpServer server{{{"/pic.png", {200, smallPng()}}}};
 };
 
 TEST_F(HttpTest, PngReplyBecomesATexture) {

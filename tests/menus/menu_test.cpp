@@ -5,6 +5,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "data/WLocalization.h"
 #include "menus/WDailyBonusDialog.h"
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
@@ -319,5 +320,31 @@ TEST_F(ShippedContentTest, EveryLevelHasASlotOnItsEpisodesMap) {
                 EXPECT_NE(WUtils::getChildByNameRecursevly(map, "D" + std::to_string(level)), nullptr)
                     << episode->getId() << " level " << level << " (" << lang << ") has no slot";
         }
+    }
+}
+
+// What the game itself reads of the shipped content, in every language: every text of the English table,
+// every episode's name, price and crowns, and the time-attack words. A file its readers cannot parse
+// reads as empty, and this fails.
+TEST_F(ShippedContentTest, TheGamesReadersFindEveryTextNameAndFact) {
+    useBuiltAssets(true);
+    load();
+    WDataBase* data = mGame->getDataBase();
+    const auto english = WLocalization::parseLocalizateMap(engine::FileUtils::instance().getStringFromFile("localization/en.txt"));
+    ASSERT_GT(english.size(), 50u);
+    for (const std::string& lang : WConsts::availableLangs) {
+        SCOPED_TRACE(lang);
+        mGame->setLang(lang);
+        for (const auto& entry : english) EXPECT_FALSE(data->localizate(entry.first).empty()) << entry.first;
+        for (int i = 0; i < data->getEpisodeCount(); ++i) {
+            WEpisode* episode = data->getEpisode(i);
+            EXPECT_FALSE(episode->getName(lang).empty()) << episode->getId();
+            EXPECT_FALSE(episode->getInfo("price").empty()) << episode->getId();
+            for (int level = 0; level < episode->getDifficultCount(); ++level)
+                EXPECT_GT(episode->getCrownScore(level), 0) << episode->getId() << " level " << level;
+        }
+        WEpisode* attack = data->getTimeAttackEpisode();
+        ASSERT_GT(attack->getDifficultCount(), 0);
+        EXPECT_FALSE(attack->getWord(0, 0).word.empty());
     }
 }

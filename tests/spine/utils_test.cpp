@@ -5,10 +5,15 @@
 
 #include "engine/HeadlessDriver.h"
 #include "engine/Node.h"
+#include "engine/Texture2D.h"
+
+#include "LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 TEST(Utils, ClockDisplayBlinksItsColon) {
@@ -99,6 +104,45 @@ TEST(Utils, LookupByNameIsBreadthFirst) {
     EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "none"), nullptr);
     root->setName("R");
     EXPECT_EQ(WUtils::getChildByNameRecursevly(root, "R"), nullptr) << "the root itself is never compared";
+}
+
+// Pictures from the web: a PNG reply is decoded and kept, so asking again answers at once without the
+// network; an error or a body that is not a picture never calls back.
+TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
+    engine::HeadlessDriver driver;
+    const std::vector<std::uint8_t> png = engine::encodePng(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 90));
+    testsupport::LocalHttpServer server{{{"/avatar.png", {200, std::string(png.begin(), png.end())}},
+                                         {"/page", {200, "<html>not a picture</html>"}}}};
+    int calls = 0;
+    engine::Texture2D* got = nullptr;
+    auto ask = [&](const std::string& path) {
+        WUtils::requestTextureAsync(server.url(path), [&](engine::Texture2D* texture) {
+            ++calls;
+            got = texture;
+        });
+    };
+    // Steps frames until done() or a few seconds passed.
+    auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            driver.step();
+        }
+    };
+
+    ask("/avatar.png");
+    settle([&] { return calls > 0; });
+    ASSERT_EQ(calls, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->getPixelsWide(), 3);
+    ask("/avatar.png");
+    EXPECT_EQ(calls, 2) << "a kept picture answers at once";
+    EXPECT_EQ(server.requests(), 1);
+
+    ask("/missing.png");
+    ask("/page");
+    settle([&] { return server.requests() >= 3; });
+    settle([] { return false; });  // time for the replies to come back
+    EXPECT_EQ(calls, 2) << "neither a 404 nor a page that is no picture calls back";
 }
 
 TEST(Tasks, RunInOrderFromAnyThreadAndMayQueueMore) {

@@ -57,10 +57,12 @@ Vec2 tileCentre(const WGameLetter* tile) { return tile->getParent()->convertToWo
 
 Bot::Bot(HeadlessDriver& driver, Options options) : mDriver(driver), mOptions(std::move(options)), mRandom(mOptions.seed) {}
 
-bool Bot::chance(double p) {
+double Bot::uniform() {
     mRandom = mRandom * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>((mRandom >> 33) % 100000) / 100000.0 < p;
+    return static_cast<double>((mRandom >> 33) % 100000) / 100000.0;
 }
+
+bool Bot::chance(double p) { return uniform() < p; }
 
 bool Bot::tapNode(Node* node) {
     if (node == nullptr || !onScreen(node)) return false;
@@ -225,7 +227,8 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     WDataBase* data = game->getDataBase();
-    // The first episode with a level not yet won.
+    // The first episode with a level not yet won; when it is locked and the stars do not reach its
+    // price, a person goes back for stars: the first level of an open episode with fewer than three.
     for (int i = 0; i < data->getEpisodeCount(); ++i) {
         WEpisode* episode = data->getEpisode(i);
         const WEpisodeSave* save = user->getEpisodeSave(episode);
@@ -233,15 +236,44 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
         bool open = false;
         for (int level = 0; level < episode->getDifficultCount(); ++level) open |= !user->isEpisodeLevelComplete(episode, level);
         if (!open) continue;
-        const auto& items = list->getScrollView()->getChildren();
-        if (static_cast<std::size_t>(i) + 1 >= items.size()) return false;
-        Node* play = WUtils::getChildByNameRecursevly(items[static_cast<std::size_t>(i) + 1], "EPISODE_PLAY");
-        if (!scrollTo(list->getScrollView(), play)) return false;
-        wait(0.3f);
-        return tapNode(play);
+        const bool affordable = user->getIntData(WSave::StarsCount) >= WUtils::toInt(episode->getInfo("price"));
+        if (save->locked && !affordable) {
+            if (!chooseReplay()) {
+                mStuck = "too few stars for " + episode->getId() + " and every open level has three";
+                return false;
+            }
+            return tapEpisode(list, mReplayEpisode);
+        }
+        return tapEpisode(list, i);
     }
     mStuck = "every episode is won";
     return false;
+}
+
+bool Bot::chooseReplay() {
+    WUser* user = WGame::getGame()->getUser();
+    WDataBase* data = WGame::getGame()->getDataBase();
+    for (int i = 0; i < data->getEpisodeCount(); ++i) {
+        WEpisode* episode = data->getEpisode(i);
+        const WEpisodeSave* save = user->getEpisodeSave(episode);
+        if (save == nullptr || save->locked) continue;
+        for (int level = 0; level < episode->getDifficultCount(); ++level) {
+            if (!user->isEpisodeLevelComplete(episode, level) || user->getEpisodeStars(episode, level) >= 3) continue;
+            mReplayEpisode = i;
+            mReplayLevel = level;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::tapEpisode(WEpisodeSelection* list, int index) {
+    const auto& items = list->getScrollView()->getChildren();
+    if (static_cast<std::size_t>(index) + 1 >= items.size()) return false;  // item 0 is the time attack
+    Node* play = WUtils::getChildByNameRecursevly(items[static_cast<std::size_t>(index) + 1], "EPISODE_PLAY");
+    if (!scrollTo(list->getScrollView(), play)) return false;
+    wait(0.3f);
+    return tapNode(play);
 }
 
 bool Bot::chooseLevel(WEpisodeLevel* map) {
@@ -251,6 +283,13 @@ bool Bot::chooseLevel(WEpisodeLevel* map) {
         mDriver.strokeKey(KeyCode::Escape);  // to the episode list, and on to the menu from there
         mDriver.step();
         return true;
+    }
+    if (mReplayLevel >= 0) {
+        const int level = mReplayLevel;
+        mReplayLevel = -1;
+        for (WEpisodeLevelMark* mark : map->getMarks()) {
+            if (mark->getLevel() == level) return tapNode(mark);
+        }
     }
     for (WEpisodeLevelMark* mark : map->getMarks()) {
         if (mark->getState() == WEpisodeLevelMark::Current) return tapNode(mark);
@@ -311,6 +350,7 @@ bool Bot::handleDialogs() {
         for (float threshold : WConsts::timePerStars) result.stars += result.timeLeft > threshold;
         result.wrongWords = WStatistic::wrongWords;
         mResults.push_back(result);
+        ++mPlays[result.episode + ":" + std::to_string(result.level)];
         if (onLevel) onLevel(result);
         tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CONTINUE"));
         wait(0.5f);
@@ -400,6 +440,12 @@ bool Bot::playLevel(WGameScene* scene) {
         mLastWord = word;
         mMistakeMade = !chance(mOptions.mistakeRate);  // true: no mistake planned for this word
         ++mWords;
+        // A person first finds the word among the tiles: longer words and more decoys take longer, and
+        // the words of a level played before come back sooner.
+        const int plays = mPlays[scene->getEpisode()->getId() + ":" + std::to_string(scene->getLevel())];
+        const double look = mOptions.lookTimePerTile * plane->letterCount() * (0.6 + 0.8 * uniform()) / (1 + plays);
+        wait(static_cast<float>(look));
+        return true;
     }
     const std::u16string row = plane->getWord();
     if (plane->isFull()) {

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
         std::string shotsDir;     // empty: no screenshots
         double timeout = 600;     // seconds of game time without progress before giving up
         float thinkTime = 0.6f;   // a person's pause between two taps on the board, on average
+        float lookTimePerTile = 0.3f;  // how long a new word is looked at before the first tap, per tile
     };
     struct LevelResult {
         std::string episode;
@@ -58,11 +60,16 @@ private:
     bool chooseLevel(class WEpisodeLevel* map);
     // Drags a scroll view until the node's centre is inside it; false when it cannot get there.
     bool scrollTo(engine::Node* scroll, engine::Node* node);
+    // Picks a won level with fewer than three stars in an open episode to play again; false when none.
+    bool chooseReplay();
+    // Scrolls the episode list to episode number index and taps it.
+    bool tapEpisode(class WEpisodeSelection* list, int index);
     // Taps the free tiles of a board that spell the word, one tap per step.
     bool spellOn(class WGamePlane* plane, const std::u16string& word);
     bool handleTutorial();
     bool handleDialogs();
     void wait(float seconds) { mDriver.advance(seconds); }
+    double uniform();  // in [0, 1), from the seed
     bool chance(double p);
 
     engine::HeadlessDriver& mDriver;
@@ -80,5 +87,8 @@ private:
     bool mTimeAttackSeen = false;
     int mTimeAttackGames = 0;  // results seen: the first plays again, so a second game shows the record to beat
     std::u16string mLastWord;
+    std::map<std::string, int> mPlays;  // wins per "episode:level"
+    int mReplayEpisode = -1;            // the episode and level chosen to play again for stars
+    int mReplayLevel = -1;
     bool mMistakeMade = false;
 };

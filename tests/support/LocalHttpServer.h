@@ -1,0 +1,80 @@
+#pragma once
+
+// A small HTTP server on 127.0.0.1 for tests: it answers GET requests for the paths it was given with
+// their status and body, anything else with 404, one connection at a time, and counts the requests.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace testsupport {
+
+class LocalHttpServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+
+    explicit LocalHttpServer(std::map<std::string, Reply> routes) : mRoutes(std::move(routes)) {
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(mSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&addr), &len);
+        mPort = ntohs(addr.sin_port);
+        ::listen(mSocket, 8);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~LocalHttpServer() {
+        mStop = true;
+        ::shutdown(mSocket, SHUT_RDWR);
+        ::close(mSocket);
+        mThread.join();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
+    int requests() const { return mRequests.load(); }
+
+private:
+    void serve() {
+        while (!mStop) {
+            const int client = ::accept(mSocket, nullptr, nullptr);
+            if (client < 0) return;
+            char buffer[2048];
+            const ssize_t n = ::recv(client, buffer, sizeof buffer - 1, 0);
+            const std::string request(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+            ++mRequests;
+            Reply reply{404, "nope"};
+            if (request.rfind("GET ", 0) == 0) {
+                const std::string path = request.substr(4, request.find(' ', 4) - 4);
+                if (auto it = mRoutes.find(path); it != mRoutes.end()) reply = it->second;
+            }
+            const std::string text = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
+                                     "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                                     "\r\nConnection: close\r\n\r\n" + reply.body;
+            ::send(client, text.data(), text.size(), 0);
+            ::close(client);
+        }
+    }
+
+    std::map<std::string, Reply> mRoutes;
+    int mSocket = -1;
+    int mPort = 0;
+    std::atomic<int> mRequests{0};
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+}  // namespace testsupport
