@@ -1,6 +1,7 @@
 #include "engine/Texture2D.h"
 
 #include <png.h>
+#include <turbojpeg.h>
 
 #include <cstring>
 
@@ -14,6 +15,15 @@ Texture2D* Texture2D::createWithPngData(const std::uint8_t* data, std::size_t si
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     if (!decodePng(data, size, width, height, rgba)) return nullptr;
+    return createWithPixels(width, height, std::move(rgba));
+}
+
+Texture2D* Texture2D::createWithImageData(const std::uint8_t* data, std::size_t size) {
+    const bool jpeg = data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!jpeg) return createWithPngData(data, size);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!decodeJpeg(data, size, width, height, rgba)) return nullptr;
     return createWithPixels(width, height, std::move(rgba));
 }
 
@@ -31,6 +41,31 @@ void Texture2D::setPixels(int width, int height, std::vector<std::uint8_t> rgba)
     ++mVersion;
 }
 
+namespace {
+// Refuses absurd sizes before allocating; no picture of the game comes near this.
+constexpr int kMaxImageSide = 8192;
+}  // namespace
+
+bool decodeJpeg(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    if (data == nullptr || size < 4) return false;
+    tjhandle decoder = tjInitDecompress();
+    if (decoder == nullptr) return false;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    bool ok = tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colourspace) == 0 &&
+              w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+    std::vector<std::uint8_t> pixels;
+    if (ok) {
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        ok = tjDecompress2(decoder, data, static_cast<unsigned long>(size), pixels.data(), w, 0, h, TJPF_RGBA, 0) == 0;
+    }
+    tjDestroy(decoder);
+    if (!ok) return false;
+    width = w;
+    height = h;
+    rgba = std::move(pixels);
+    return true;
+}
+
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba) {
     if (data == nullptr || size < 8) return false;
     png_image image;
@@ -38,8 +73,7 @@ bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& heig
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) return false;
     image.format = PNG_FORMAT_RGBA;
-    // Refuse absurd sizes before allocating; no picture of the game comes near this.
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
         png_image_free(&image);
         return false;
     }

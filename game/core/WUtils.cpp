@@ -271,7 +271,7 @@ void requestTextureAsync(const std::string& url, std::function<void(engine::Text
     engine::Director::getInstance()->getHttpClient()->get(url, "TextureUrl", [url, callback](const engine::HttpResponse& reply) {
         if (!reply.succeeded) return;
         engine::log("RESPONSE");
-        engine::Texture2D* texture = engine::Texture2D::createWithPngData(reply.body.data(), reply.body.size());
+        engine::Texture2D* texture = engine::Texture2D::createWithImageData(reply.body.data(), reply.body.size());
         if (texture == nullptr) return;
         textureCache()[url] = texture;
         if (callback) callback(texture);

@@ -30,6 +30,8 @@ public:
     static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // Decodes a PNG file's bytes; null when they are not a PNG.
     static Texture2D* createWithPngData(const std::uint8_t* data, std::size_t size);
+    // Decodes a PNG or a JPEG, told apart by their first bytes; null for anything else.
+    static Texture2D* createWithImageData(const std::uint8_t* data, std::size_t size);
     bool init(int width, int height, std::vector<std::uint8_t> rgba);
 
     int getPixelsWide() const { return mWidth; }
@@ -54,6 +56,8 @@ private:
     mutable std::unique_ptr<BackendData> mBackend;
 };
 
+// Decodes a JPEG into opaque RGBA; false when the bytes are not a readable JPEG.
+bool decodeJpeg(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
 // Decodes a PNG into straight-alpha RGBA; false when the bytes are not a readable PNG.
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
 // Encodes straight-alpha RGBA as PNG bytes; empty on failure.
