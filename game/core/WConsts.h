@@ -130,4 +130,6 @@ extern bool showRate;
 
 // Adds "energy", "stars" and "lang" of the moment to an analytics record.
 void fillJSON(WJSONMaker& record);
+// Completes the record with fillJSON and sends it as event through the game's statistic manager, if any.
+void send(const std::string& event, WJSONMaker& record);
 }  // namespace WStatistic

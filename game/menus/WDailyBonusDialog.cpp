@@ -85,8 +85,7 @@ void WDailyBonusDialog::onButtonClicked(ui::Button* button) {
     user->setIntData(WSave::DailyBonusLastDate, today());
     WJSONMaker record;
     record.set("day", safe);
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = game->getStatisticManager()) stats->send("daily_click", record.toString());
+    WStatistic::send("daily_click", record);
     dismiss();
     if (WInappDialog* reward = WInappDialog::create()) {
         reward->loadFromFile("interface/shop/msg_box_inapp.csb");

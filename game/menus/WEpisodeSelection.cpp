@@ -34,11 +34,6 @@ void onClick(Node* root, const std::string& name, std::function<void(Ref*)> acti
     }
 }
 
-void send(const std::string& event, WJSONMaker& record) {
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
-}
-
 }  // namespace
 
 bool WEpisodeSelection::init() {
@@ -81,7 +76,7 @@ void WEpisodeSelection::initEpisodes() {
         WJSONMaker record;
         record.set("id", "leader_time_attack");
         record.set("source", "episodes");
-        send("btn_click", record);
+        WStatistic::send("btn_click", record);
         if (WSocialService* social = WGame::getGame()->getSocialService()) social->showLeaderboard(WConsts::LEADER_TIME_ATTACK);
     });
     mScrollView->addChild(first);
@@ -187,7 +182,7 @@ void WEpisodeStarUnlockDialog::onButtonClicked(ui::Button* button) {
     if (button->getName() == "BTN_YES" && mEpisode) {
         WJSONMaker record;
         record.set("id", mEpisode->getId());
-        send("episode_unlocked", record);
+        WStatistic::send("episode_unlocked", record);
         WUser* user = WGame::getGame()->getUser();
         user->setIntData(WSave::StarsCount, user->getIntData(WSave::StarsCount) - WUtils::toInt(mEpisode->getInfo("price")));
         user->unlockEpisoed(mEpisode);

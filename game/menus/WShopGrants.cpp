@@ -31,8 +31,7 @@ void WShopScene::applyInapp(const std::string& itemId, int amount) {
         WJSONMaker record;
         record.set("id", itemId);
         record.set("action", false);
-        WStatistic::fillJSON(record);
-        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("inapp_applied", record.toString());
+        WStatistic::send("inapp_applied", record);
 
         product->apply(granted);
         if (info.kind == 1) user->setBoolData("INAPP_" + itemId, true);

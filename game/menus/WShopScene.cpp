@@ -56,8 +56,7 @@ void WShopScene::onEnter() {
     updateShop();
     WJSONMaker record;
     record.set("source", "scene");
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send("shop_open", record.toString());
+    WStatistic::send("shop_open", record);
 }
 
 void WShopScene::update(float dt) {

@@ -76,8 +76,7 @@ void WRateDialog::onButtonClicked(ui::Button* button) {
         game->getUser()->setIntData(WSave::RateDialogLevel, 1000);
         if (WSocialService* social = game->getSocialService()) social->openStorePage();
         WJSONMaker record;
-        WStatistic::fillJSON(record);
-        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("rate_cliked", record.toString());
+        WStatistic::send("rate_cliked", record);
     }
     dismiss();
 }

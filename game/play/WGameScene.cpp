@@ -220,8 +220,7 @@ void WGameScene::onWin() {
     record.set("wrong", WStatistic::wrongWords);
     record.set("reset_time", false);
     record.set("hints", WStatistic::hintUsedCount);
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* statistics = game->getStatisticManager()) statistics->send("level_complete", record.toString());
+    WStatistic::send("level_complete", record);
 }
 
 void WGameScene::onInterstitialShow(bool) {
@@ -248,8 +247,7 @@ void WGameScene::onButtonClicked(ui::Button* button) {
     WShopDialog::show();
     WJSONMaker record;
     record.set("source", "game");
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* statistics = WGame::getGame()->getStatisticManager()) statistics->send("shop_open", record.toString());
+    WStatistic::send("shop_open", record);
 }
 
 void WGameScene::initHints() {
@@ -266,13 +264,6 @@ void WGameScene::sendLevelEvent(const std::string& event, bool withProgress) {
     WJSONMaker record;
     record.set("id", mEpisode->getId());
     record.set("difficult", mLevel);
-    if (withProgress) {
-        record.set("wrong", WStatistic::wrongWords);
-        record.set("complete", mCompleteWords);
-        record.set("reset_time", false);
-        record.set("hints", WStatistic::hintUsedCount);
-        record.set("current_word", WUtils::toU8String(mWord));
-    }
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* statistics = WGame::getGame()->getStatisticManager()) statistics->send(event, record.toString());
+    if (withProgress) WWordRound::addProgress(record, mCompleteWords, false, mWord);
+    WStatistic::send(event, record);
 }

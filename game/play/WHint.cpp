@@ -31,8 +31,7 @@ void WHintButton::onClick() {
         WJSONMaker record;
         record.set("source", "hint");
         record.set("current_word", WStatistic::currentWord);
-        WStatistic::fillJSON(record);
-        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("shop_open", record.toString());
+        WStatistic::send("shop_open", record);
         return;
     }
     if (!apply()) return;
@@ -70,8 +69,7 @@ bool WLetterHint::apply(WGamePlane* plane, const std::u16string& word) {
         record.set("id", WStatistic::episodeId);
         record.set("difficult", WStatistic::episodeDiff);
         record.set("current_word", WStatistic::currentWord);
-        WStatistic::fillJSON(record);
-        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("hint_used", record.toString());
+        WStatistic::send("hint_used", record);
         return true;
     }
     // No free tile carries the gap's letter: nothing is placed and nothing is charged.

@@ -193,8 +193,7 @@ void WTimeAttack::onButtonClicked(ui::Button* button) {
     WShopDialog::show();
     WJSONMaker record;
     record.set("source", "game");
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send("shop_open", record.toString());
+    WStatistic::send("shop_open", record);
 }
 
 bool WTimeAttack::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
@@ -205,13 +204,6 @@ void WTimeAttack::sendEvent(const std::string& event, bool full) {
     WJSONMaker record;
     record.set("id", mEpisode->getId());
     record.set("difficult", mLevel);
-    if (full) {
-        record.set("wrong", WStatistic::wrongWords);
-        record.set("complete", mScore);
-        record.set("reset_time", mResetOffered);
-        record.set("hints", WStatistic::hintUsedCount);
-        record.set("current_word", WUtils::toU8String(mWord));
-    }
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
+    if (full) WWordRound::addProgress(record, mScore, mResetOffered, mWord);
+    WStatistic::send(event, record);
 }

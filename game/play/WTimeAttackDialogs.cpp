@@ -7,6 +7,7 @@
 #include "data/WEpisode.h"
 #include "menus/WShopDialog.h"
 #include "play/WTimeAttack.h"
+#include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"
@@ -22,21 +23,13 @@ void setText(Node* root, const char* name, const std::string& text) {
     if (auto* widget = WUtils::getChild<ui::Text>(root, name, true)) widget->setString(text);
 }
 
-void send(const std::string& event, WJSONMaker& record) {
-    WStatistic::fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
-}
-
 // The fields of a time-attack game in progress, for "level_exit" and "reset_time_used".
 WJSONMaker gameRecord(const WTimeAttack* scene, bool withReset) {
     WJSONMaker record;
     record.set("id", scene->getEpisode() ? scene->getEpisode()->getId() : std::string());
     record.set("difficult", scene->mLevel);
-    record.set("wrong", WStatistic::wrongWords);
-    record.set("complete", scene->mScore);
-    if (withReset) record.set("reset_time", scene->mResetOffered);
-    record.set("hints", WStatistic::hintUsedCount);
-    record.set("current_word", WUtils::toU8String(scene->mWord));
+    WWordRound::addProgress(record, scene->mScore, withReset ? std::optional<bool>(scene->mResetOffered) : std::nullopt,
+                            scene->mWord);
     return record;
 }
 
@@ -75,7 +68,7 @@ void WTimeAttackDialog::onButtonClicked(ui::Button* button) {
         game->changeScene(WConsts::SEPISODES, "fade");
         if (mPause && mScene) {
             WJSONMaker record = gameRecord(mScene, true);
-            send("level_exit", record);
+            WStatistic::send("level_exit", record);
             mScene->onInterstitialShow(false);
         }
     } else if (name == "BTN_RESET" || (name == "BTN_CONTINUE" && !mPause)) {
@@ -87,7 +80,7 @@ void WTimeAttackDialog::onButtonClicked(ui::Button* button) {
         WJSONMaker record;
         record.set("id", "leader_time_attack");
         record.set("source", "record_menu");
-        send("btn_click", record);
+        WStatistic::send("btn_click", record);
         if (WSocialService* social = game->getSocialService()) social->showLeaderboard(WConsts::LEADER_TIME_ATTACK);
         return;  // the dialog stays open
     }
@@ -111,14 +104,14 @@ void WTimeAttackResetTimeDialog::onButtonClicked(ui::Button* button) {
             WShopDialog::show();
             WJSONMaker record;
             record.set("source", "reset_time");
-            send("shop_open", record);
+            WStatistic::send("shop_open", record);
             return;
         }
         if (mScene) mScene->mTime = WConsts::timeAttackGameTime;
         user->addEnergy(-WConsts::hintTimeCost);
         if (mScene) {
             WJSONMaker record = gameRecord(mScene, false);
-            send("reset_time_used", record);
+            WStatistic::send("reset_time_used", record);
         }
     }
     if (mScene) mScene->mBlocked = false;

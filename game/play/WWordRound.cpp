@@ -59,6 +59,14 @@ void showWordState(Node* layer, bool right) {
     sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
 }
 
+void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime, const std::u16string& word) {
+    record.set("wrong", WStatistic::wrongWords);
+    record.set("complete", complete);
+    if (resetTime) record.set("reset_time", *resetTime);
+    record.set("hints", WStatistic::hintUsedCount);
+    record.set("current_word", WUtils::toU8String(word));
+}
+
 void showClock(ui::LoadingBar* bar, float time, float fullTime) {
     if (bar == nullptr) return;
     bar->setPercent(time * 100 / fullTime);

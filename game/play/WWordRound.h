@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,7 @@ class LoadingBar;
 
 class WEpisode;
 class WGamePlane;
+class WJSONMaker;
 
 // What the level game and the time attack share about one word on the board: drawing it, judging a full
 // row and answering it with sign, sound and counters, the clock bar, and when an interstitial is due.
@@ -32,6 +34,10 @@ void answer(bool right, engine::Node* layer, WGamePlane* plane, std::function<vo
 
 // Flashes the right or wrong sign under layer, when the layout has one.
 void showWordState(engine::Node* layer, bool right);
+
+// The analytics fields of a game in progress: the words done, the wrong words and hints of this game, whether
+// extra time was offered (when the event carries it) and the word on the board.
+void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime, const std::u16string& word);
 
 // The clock bar: the share of the full time left, blinking red below 40 % of it.
 void showClock(engine::ui::LoadingBar* bar, float time, float fullTime);

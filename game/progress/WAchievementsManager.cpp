@@ -77,8 +77,7 @@ void WAchievementsManager::incEvent(const std::string& event, int n) {
         WJSONMaker record;
         record.set("wrong", WStatistic::wrongWords);
         record.set("hints", WStatistic::hintUsedCount);
-        WStatistic::fillJSON(record);
-        game->getStatisticManager()->send("first_word_complete", record.toString());
+        WStatistic::send("first_word_complete", record);
     }
     setEvent(event, stored + n, report);
 }

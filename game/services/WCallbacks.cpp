@@ -117,7 +117,6 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
 
         WJSONMaker record;
         record.set("id", id);
-        WStatistic::fillJSON(record);
-        if (WStatisticManager* stats = game->getStatisticManager()) stats->send("daily_quest_complete", record.toString());
+        WStatistic::send("daily_quest_complete", record);
     });
 }
