@@ -238,6 +238,11 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
         if (!open) continue;
         const bool affordable = user->getIntData(WSave::StarsCount) >= WUtils::toInt(episode->getInfo("price"));
         if (save->locked && !affordable) {
+            // The first time short of stars a person still taps the episode, and meets the more-stars offer.
+            if (!mAskedForStars) {
+                mAskedForStars = true;
+                return tapEpisode(list, i);
+            }
             if (!chooseReplay()) {
                 mStuck = "too few stars for " + episode->getId() + " and every open level has three";
                 return false;

@@ -90,5 +90,6 @@ private:
     std::map<std::string, int> mPlays;  // wins per "episode:level"
     int mReplayEpisode = -1;            // the episode and level chosen to play again for stars
     int mReplayLevel = -1;
+    bool mAskedForStars = false;  // the more-stars offer has been met once
     bool mMistakeMade = false;
 };
