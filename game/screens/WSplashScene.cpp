@@ -32,6 +32,7 @@ void WSplashScene::update(float dt) {
         // Loading happens inside the first frame, with the splash already on screen.
         sScenesLoaded = true;
         WGame::getGame()->loadAllScenes();
+        applyLocalization(this);  // the tables have just been read: the tagline in the player's language
         return;
     }
     if (sCountdown < 0) {
