@@ -22,7 +22,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -47,12 +46,8 @@ bool WGameScene::init() {
     addChild(mTopLayer, 1);
     WUtils::correctLayerPos(mGameLayer);
     WUtils::correctLayerPos(mTopLayer);
-    mPlane = WGamePlane::create();
+    mPlane = WWordRound::createBoard();
     if (mPlane == nullptr) return false;
-    mPlane->setName("GAME_PLANE");
-    mPlane->setCascadeOpacityEnabled(true);
-    mPlane->setLetterFileName("interface/episodes/letter.csb");
-    mPlane->retain();
 
     mKeys = bindKeyboardPlay(this, mPlane);
     return true;
@@ -61,26 +56,9 @@ bool WGameScene::init() {
 void WGameScene::setEpisode(WEpisode* episode, int level) {
     mEpisode = episode;
     mLevel = level;
-    WStatistic::episodeId = episode->getId();
-    WStatistic::episodeDiff = level;
-
-    mPlane->removeFromParentAndCleanup(false);
-    mGameLayer->removeAllChildren();
-    Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb");
-    if (layout) {
-        applyOnButtonClicked(layout);
-        mGameLayer->addChild(layout);
-    }
-    mGameLayer->addChild(mPlane, 2);
-
+    WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);
     mWordsCount = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
-    if (Node* place = WUtils::getChildByNameRecursevly(mGameLayer, "GAME_NODE")) {
-        // The board lives in the game layer; the layout node may sit deeper.
-        mPlane->setPosition(mGameLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
-    }
-    mPlane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
-    mPlane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
 
     const Rect bar = mTimerBar ? mTimerBar->getBoundingBox() : Rect{};
     for (int i = 0; i < 3; ++i) {

@@ -18,7 +18,6 @@
 
 #include "engine/Actions.h"
 #include "engine/EventListener.h"
-#include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -37,14 +36,10 @@ bool WTimeAttack::init() {
     if (!WScene::init()) return false;
     mEpisode = nullptr;
     mGameLayer = Layer::create();
-    mPlane = WGamePlane::create();
+    mPlane = WWordRound::createBoard();
     if (!mGameLayer || !mPlane) return false;
     addChild(mGameLayer, 0);
     WUtils::correctLayerPos(mGameLayer);
-    mPlane->setName("GAME_PLANE");
-    mPlane->setCascadeOpacityEnabled(true);
-    mPlane->setLetterFileName("interface/episodes/letter.csb");
-    mPlane->retain();
     mKeys = bindKeyboardPlay(this, mPlane);
     return true;
 }
@@ -58,21 +53,10 @@ void WTimeAttack::onEnter() {
 void WTimeAttack::setEpisode(WEpisode* episode, int level) {
     mEpisode = episode;
     mLevel = level;
-    WStatistic::episodeId = episode->getId();
-    WStatistic::episodeDiff = level;
-    mPlane->removeFromParentAndCleanup(false);
-    mGameLayer->removeAllChildren();
-    if (Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb")) {
-        applyOnButtonClicked(layout);
-        mGameLayer->addChild(layout);
-    }
-    mGameLayer->addChild(mPlane, 2);
+    WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);
     mCountText = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
+    mHintButton = WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);  // looked at every frame while it recharges
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
-    if (Node* place = WUtils::getChildByNameRecursevly(mGameLayer, "GAME_NODE"))
-        mPlane->setPosition(mGameLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
-    mPlane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
-    mPlane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
     initHints();
     initBack();
     WAnimationParser::loadAnimationFromFile("anims/episode_appear.xml", mGameLayer);
@@ -80,7 +64,7 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
 
 void WTimeAttack::initHints() {
     static WLetterHintButton hint;
-    hint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
+    hint.initButton(mHintButton, WConsts::hintLetterCost);
     hint.init(mPlane, &mWord);
     hint.setCallback([this] {
         mHintTime = WConsts::timeAttackHintResetTime;
@@ -89,7 +73,7 @@ void WTimeAttack::initHints() {
 }
 
 void WTimeAttack::updateHint() {
-    auto* button = WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);
+    ui::Button* button = mHintButton;
     if (button == nullptr) return;
     const bool ready = mHintTime <= 0;
     button->setEnabled(ready);

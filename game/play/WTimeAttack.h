@@ -67,6 +67,7 @@ private:
     float mHintTime = 0;
     engine::Layer* mGameLayer = nullptr;  // child
     engine::ui::Text* mCountText = nullptr;
+    engine::ui::Button* mHintButton = nullptr;  // "HINT_LETTER" of the current layout
     engine::ui::LoadingBar* mTimerBar = nullptr;
     WGamePlane* mPlane = nullptr;  // retained
     WEpisode* mEpisode = nullptr;

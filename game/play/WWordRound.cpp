@@ -8,9 +8,12 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "progress/WAchievementsManager.h"
+#include "screens/WScene.h"
 #include "services/WServices.h"
 
 #include "engine/Actions.h"
+#include "engine/Scene.h"
+#include "engine/LayoutFile.h"
 #include "engine/ui/LoadingBar.h"
 
 #include <cmath>
@@ -19,6 +22,34 @@
 using namespace engine;
 
 namespace WWordRound {
+
+WGamePlane* createBoard() {
+    WGamePlane* plane = WGamePlane::create();
+    if (plane == nullptr) return nullptr;
+    plane->setName("GAME_PLANE");
+    plane->setCascadeOpacityEnabled(true);
+    plane->setLetterFileName("interface/episodes/letter.csb");
+    plane->retain();
+    return plane;
+}
+
+void buildScreen(WScene* scene, Layer* layer, WGamePlane* plane, WEpisode* episode, int level) {
+    WStatistic::episodeId = episode->getId();
+    WStatistic::episodeDiff = level;
+    plane->removeFromParentAndCleanup(false);
+    layer->removeAllChildren();
+    if (Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb")) {
+        scene->applyOnButtonClicked(layout);
+        layer->addChild(layout);
+    }
+    layer->addChild(plane, 2);
+    if (Node* place = WUtils::getChildByNameRecursevly(layer, "GAME_NODE")) {
+        // The board lives in the layer; the layout node may sit deeper.
+        plane->setPosition(layer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
+    }
+    plane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
+    plane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
+}
 
 std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane) {
     const WEpisode::WWord word = episode->getWord(level, index);

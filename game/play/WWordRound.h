@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class Layer;
 class Node;
 namespace ui {
 class LoadingBar;
@@ -14,10 +15,20 @@ class LoadingBar;
 class WEpisode;
 class WGamePlane;
 class WJSONMaker;
+class WScene;
 
 // What the level game and the time attack share about one word on the board: drawing it, judging a full
 // row and answering it with sign, sound and counters, the clock bar, and when an interstitial is due.
 namespace WWordRound {
+
+// A new letter board as both game modes use it, named "GAME_PLANE"; null when it cannot be made. The
+// caller takes it retained and releases it when it goes.
+WGamePlane* createBoard();
+
+// Builds a mode's screen for an episode in layer: its "e_game.csb" with the buttons wired to the scene,
+// the board on top of it at the place of "GAME_NODE" with its cell pictures, and the episode as the one
+// the statistics report.
+void buildScreen(WScene* scene, engine::Layer* layer, WGamePlane* plane, WEpisode* episode, int level);
 
 // Lays word `index` of the level out on the board and returns it; it becomes the statistics' current word.
 std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane);
