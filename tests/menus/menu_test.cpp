@@ -198,17 +198,7 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     EXPECT_TRUE(menu->getPlane()->isVisible());
     EXPECT_FALSE(menu->getMenu()->isVisible());
     WGamePlane* plane = menu->getPlane();
-    auto spell = [&](const std::u16string& word) {
-        for (char16_t c : word) {
-            for (int i = 0; i < plane->letterCount(); ++i) {
-                WGameLetter* tile = plane->getLetter(i);
-                if (!tile->isInWord() && tile->getLetter() == c) {
-                    mDriver->tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
-                    break;
-                }
-            }
-        }
-    };
+    auto spell = [&](const std::u16string& word) { spellOn(plane, word); };
     spell(u"PALY");
     mDriver->advance(0.3f);
     EXPECT_TRUE(user()->getBoolData(WSave::FirstTimePlay)) << "another word keeps the first run";

@@ -41,19 +41,7 @@ void LevelFixture::tapTile(WGameLetter* tile) {
     mDriver->tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
 }
 
-void LevelFixture::spell(const std::string& word) {
-    const std::u16string letters = WUtils::toU16String(word);
-    WGamePlane* plane = mScene->getPlane();
-    for (char16_t c : letters) {
-        WGameLetter* found = nullptr;
-        for (int i = 0; i < plane->letterCount() && !found; ++i) {
-            WGameLetter* tile = plane->getLetter(i);
-            if (!tile->isInWord() && tile->getLetter() == c) found = tile;
-        }
-        ASSERT_NE(found, nullptr) << "no free tile for a letter of " << word;
-        tapTile(found);
-    }
-}
+void LevelFixture::spell(const std::string& word) { spellOn(mScene->getPlane(), WUtils::toU16String(word)); }
 
 void LevelFixture::spellAsked() { spell(WUtils::toU8String(mScene->getWord())); }
 

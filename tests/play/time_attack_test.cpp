@@ -48,16 +48,7 @@ protected:
         ASSERT_NE(mScene, nullptr);
     }
     void spell(const std::u16string& word) {
-        WGamePlane* plane = mScene->getPlane();
-        for (char16_t c : word) {
-            for (int i = 0; i < plane->letterCount(); ++i) {
-                WGameLetter* tile = plane->getLetter(i);
-                if (!tile->isInWord() && tile->getLetter() == c) {
-                    mDriver->tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
-                    break;
-                }
-            }
-        }
+        spellOn(mScene->getPlane(), word);
         mDriver->advance(0.4f);
     }
     WDialog* topDialog() {

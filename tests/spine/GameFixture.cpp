@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
+
 #include "engine/FileUtils.h"
 
 #include <fstream>
@@ -77,4 +80,16 @@ void GameFixture::makeGame() {
 void GameFixture::load() {
     makeGame();
     mGame->loadAllScenes();
+}
+
+void GameFixture::spellOn(WGamePlane* plane, const std::u16string& word) {
+    for (char16_t c : word) {
+        WGameLetter* found = nullptr;
+        for (int i = 0; i < plane->letterCount() && !found; ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (!tile->isInWord() && tile->getLetter() == c) found = tile;
+        }
+        ASSERT_NE(found, nullptr) << "no free tile for a letter of the word";
+        mDriver->tap(found->getParent()->convertToWorldSpace(found->getPosition()));
+    }
 }

@@ -43,6 +43,8 @@ struct RecordingStatistics : WStatisticManager {
 
 // A small asset root and data folder of the test's own, a headless engine and a game object with
 // recording services. Files are written before the game loads (call load() after writing extra ones).
+class WGamePlane;
+
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture();
@@ -59,6 +61,8 @@ protected:
     void makeGame();
     // makeGame(), then loads data, profile and screens as the splash screen does.
     void load();
+    // Taps, one after another, the free tiles of a board that spell word (in tile letters).
+    void spellOn(WGamePlane* plane, const std::u16string& word);
 
     std::filesystem::path mRoot;
     std::filesystem::path mData;
