@@ -1,13 +1,14 @@
 #include "engine/FileUtils.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -27,6 +28,29 @@ Container readWhole(const std::string& full) {
     if (!in) return {};
     return Container(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Closes a descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : mFd(fd) {}
+    ~Descriptor() {
+        if (mFd >= 0) ::close(mFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return mFd; }
+    // Closes now, for the callers that must know whether the close failed.
+    int close() {
+        const int result = ::close(mFd);
+        mFd = -1;
+        return result;
+    }
+
+private:
+    int mFd;
+};
 
 }  // namespace
 
@@ -61,8 +85,59 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path) co
     return full.empty() ? std::vector<std::uint8_t>() : readWhole<std::vector<std::uint8_t>>(full);
 }
 
+FileUtils::ReadResult FileUtils::readFile(const std::string& fullPath, std::size_t limit) const {
+    ReadResult result;
+    Descriptor fd(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return result;
+        result.status = ReadResult::Failed;
+        result.error = reason(errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.status = ReadResult::Failed;
+        result.error = reason(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = ReadResult::Failed;
+        result.error = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > limit) {
+        result.status = ReadResult::TooLarge;
+        result.error = std::to_string(info.st_size) + " bytes, more than " + std::to_string(limit);
+        return result;
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.status = ReadResult::Failed;
+            result.error = reason(errno);
+            return result;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        // The file may have grown since it was measured.
+        if (text.size() > limit) {
+            result.status = ReadResult::TooLarge;
+            result.error = "more than " + std::to_string(limit) + " bytes";
+            return result;
+        }
+    }
+    result.status = ReadResult::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
 void FileUtils::setWritablePath(const std::string& path) {
-    mWritablePath = path;
+    std::error_code error;
+    mWritablePath = path.empty() ? path : fs::absolute(path, error).lexically_normal().string();
+    if (error) mWritablePath = path;
     if (!mWritablePath.empty() && mWritablePath.back() != '/') mWritablePath += '/';
 }
 
@@ -74,31 +149,46 @@ std::string FileUtils::getWritablePath() const {
     return mWritablePath;
 }
 
-bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error) const {
+    const auto fail = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return false;
+    };
     const fs::path target(fullPath);
-    std::error_code error;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    std::error_code fsError;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), fsError);
 
-    static thread_local std::mt19937 random{std::random_device{}()};
-    const fs::path temporary = target.string() + ".tmp" + std::to_string(random());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    // One fixed name per file: an interrupted write leaves at most one temporary, which the next write
+    // takes over.
+    const std::string temporary = temporaryPathFor(fullPath);
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return fail(reason(errno));
     std::size_t written = 0;
+    int writeError = 0;
     while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) break;
+        const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : ENOSPC;
+            break;
+        }
         written += static_cast<std::size_t>(n);
     }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok) {
-        fs::remove(temporary, error);
-        return false;
+    if (writeError == 0 && ::fsync(fd.get()) != 0) writeError = errno;
+    if (fd.close() != 0 && writeError == 0) writeError = errno;
+    if (writeError != 0) {
+        fs::remove(temporary, fsError);
+        return fail(reason(writeError));
     }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
+    if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        const int renameError = errno;
+        fs::remove(temporary, fsError);
+        return fail(reason(renameError));
     }
+    // The rename lives in the directory: flush it too, or a power cut can bring the old file back.
+    const std::string directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
     return true;
 }
 

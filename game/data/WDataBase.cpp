@@ -5,8 +5,6 @@
 #include "data/WEpisode.h"
 #include "data/WLocalization.h"
 
-#include "engine/FileUtils.h"
-
 namespace {
 
 std::string gameLang() {
@@ -59,9 +57,8 @@ bool WDataBase::hasWord(const std::string& word, const std::string& lang) const 
 void WDataBase::addWord(const std::string& lang, const std::string& word) { mDictionary[lang].insert(word); }
 
 void WDataBase::loadLocalization() {
-    const engine::FileUtils& files = engine::FileUtils::instance();
     for (const std::string& lang : WConsts::availableLangs) {
-        mLocalization[lang] = WLocalization::parseLocalizateMap(files.getStringFromFile("localization/" + lang + ".txt"));
+        mLocalization[lang] = WLocalization::loadLocalizateMap("localization/" + lang + ".txt", true);
     }
 }
 

@@ -45,13 +45,12 @@ void WEpisode::load(const std::string& id) {
     if (mPath.back() != '/') mPath += '/';
 
     const engine::FileUtils& files = engine::FileUtils::instance();
-    mInfo = WLocalization::parseLocalizateMap(files.getStringFromFile(mPath + "info.txt"));
+    mInfo = WLocalization::loadLocalizateMap(mPath + "info.txt");
     const std::string words = files.getStringFromFile(mPath + "data.txt");
-    const std::string names = files.getStringFromFile(mPath + "interface.txt");
 
     parseWordList(words);
 
-    const auto nameTable = WLocalization::parseLocalizateMap(names);
+    const auto nameTable = WLocalization::loadLocalizateMap(mPath + "interface.txt");
     for (const std::string& lang : WConsts::availableLangs) {
         const auto name = nameTable.find(lang);
         mInterface[lang]["EPISODE_NAME"] = name != nameTable.end() ? name->second : std::string();

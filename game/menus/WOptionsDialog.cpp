@@ -2,6 +2,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WJSONReader.h"
 #include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -12,8 +13,6 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <map>
@@ -99,8 +98,7 @@ void WOptionsDialog::updateSocialWidget() {
     Node* widget = WUtils::getChildByNameRecursevly(this, "SOCIAL_WIDGET");
     const std::string info = (share && share->isLoggedIn()) ? share->getUserInformation() : std::string();
     rapidjson::Document doc;
-    if (!info.empty()) doc.Parse(info.c_str(), info.size());
-    if (!info.empty() && !doc.HasParseError() && doc.IsObject()) {
+    if (!info.empty() && WJSONReader::parse(doc, info) && doc.IsObject()) {
         auto text = [&](const char* key) {
             auto it = doc.FindMember(key);
             return (it != doc.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();

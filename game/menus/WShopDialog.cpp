@@ -2,6 +2,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WJSONReader.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
@@ -18,8 +19,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 
@@ -131,8 +130,7 @@ void WInviteDialog::fillFriendList() {
     auto* scroll = WUtils::getChild<ui::ScrollView>(this, "SCROLL", true);
     if (scroll == nullptr) return;
     rapidjson::Document doc;
-    doc.Parse(WVKCallback::mFriends.c_str(), WVKCallback::mFriends.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!WJSONReader::parse(doc, WVKCallback::mFriends) || !doc.IsObject()) return;
     auto users = doc.FindMember("users");
     if (users == doc.MemberEnd() || !users->value.IsArray()) return;
     auto text = [](const rapidjson::Value& v, const char* key) {

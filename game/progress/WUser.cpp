@@ -1,6 +1,7 @@
 #include "progress/WUser.h"
 
 #include "core/WGame.h"
+#include "core/WJSONReader.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -8,8 +9,7 @@
 #include "screens/WScene.h"
 
 #include "engine/FileUtils.h"
-
-#include <rapidjson/document.h>
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +73,7 @@ void WUserData::recalcStars() {
 void WUser::init() {
     WSave::setDefaults(*this);
     mChanged = false;
+    mKeepFile = false;
     mSavePath = engine::FileUtils::instance().getWritablePath() + kSaveFile;
     initUserData();
     load();
@@ -149,31 +150,52 @@ std::string WUser::toJSON() const {
 
 void WUser::save() {
     if (mSavePath.empty()) return;
+    if (mKeepFile) {
+        // The file there could not be read; it may hold progress that a fresh profile must not replace.
+        return;
+    }
     // The write goes through a temporary file and a rename: a crash mid-write leaves the old file whole.
-    engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath);
+    std::string error;
+    if (!engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &error))
+        engine::log("%s: progress not saved: %s", mSavePath.c_str(), error.c_str());
 }
 
-void WUser::keepAside(const std::string& text) const {
+bool WUser::keepAside(const std::string& text) const {
     namespace fs = std::filesystem;
     const std::string base = mSavePath + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = base;
     std::error_code error;
     for (int n = 1; fs::exists(aside, error) && n < 100; ++n) aside = base + "-" + std::to_string(n);
     fs::rename(mSavePath, aside, error);
-    if (error) engine::FileUtils::instance().writeStringToFile(text, aside);
+    if (!error) return true;
+    return !text.empty() && engine::FileUtils::instance().writeStringToFile(text, aside);
 }
 
 void WUser::load() {
     if (mSavePath.empty()) return;
-    const engine::FileUtils& files = engine::FileUtils::instance();
-    if (!files.isFileExist(mSavePath)) return;
-    const std::string text = files.getStringFromFile(mSavePath);
+    const engine::FileUtils::ReadResult read = engine::FileUtils::instance().readFile(mSavePath, WJSONReader::kMaxTextSize);
+    if (read.status == engine::FileUtils::ReadResult::Missing) return;
+    if (read.status == engine::FileUtils::ReadResult::Failed) {
+        // Not an empty file: the progress may all be there. Play on with a fresh profile in memory and
+        // leave the file as it is.
+        engine::log("%s: not read, kept as it is, progress of this run will not be saved: %s", mSavePath.c_str(),
+                    read.error.c_str());
+        mKeepFile = true;
+        return;
+    }
 
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    std::string error;
+    const bool parsed = read.status == engine::FileUtils::ReadResult::Ok && WJSONReader::parse(document, read.text, &error);
+    if (!parsed || !document.IsObject()) {
         // Nothing of it is used, but it may be the player's only copy of their progress.
-        if (!text.empty()) keepAside(text);
+        if (read.status == engine::FileUtils::ReadResult::TooLarge) error = read.error;
+        else if (parsed) error = "the text is not one JSON object";
+        if (read.status == engine::FileUtils::ReadResult::Ok && read.text.empty()) return;
+        const bool aside = keepAside(read.text);
+        engine::log("%s: not used (%s); %s", mSavePath.c_str(), error.c_str(),
+                    aside ? "kept aside" : "could not be kept aside, so it is left in place and not overwritten");
+        if (!aside) mKeepFile = true;
         return;
     }
 

@@ -77,15 +77,20 @@ public:
     int getStarCount();
 
     const std::string& getSavePath() const { return mSavePath; }
+    // Whether this run leaves the save file alone because it could not be read.
+    bool isKeepingFile() const { return mKeepFile; }
     bool isChanged() const { return mChanged; }
 
 private:
-    // Puts an unreadable save file aside, so that the next save does not destroy the only copy.
-    void keepAside(const std::string& text) const;
+    // Puts an unusable save file aside, so that the next save does not destroy the only copy; false when
+    // it could be neither moved nor copied.
+    bool keepAside(const std::string& text) const;
 
     std::map<std::string, WUserData> mUserData;
     std::unordered_map<std::string, std::string> mData;
     std::unordered_map<std::string, std::string> mDefaultData;
     std::string mSavePath;
     bool mChanged = false;
+    // The save file exists but could not be read or put aside: this run never writes over it.
+    bool mKeepFile = false;
 };

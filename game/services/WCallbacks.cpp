@@ -2,6 +2,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WJSONReader.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 #include "menus/WInappDialog.h"
@@ -11,7 +12,7 @@
 #include "progress/WUser.h"
 #include "screens/WScene.h"
 
-#include <rapidjson/document.h>
+#include "core/WJSONReader.h"
 
 #include <algorithm>
 
@@ -44,8 +45,7 @@ void WFBCallback::onEvent(const std::string& json) {
     // The profile is main-thread data; the network may report from a thread of its own.
     onMainThread([json] {
         rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        if (doc.HasParseError() || eventName(doc) != "invite") return;
+        if (!WJSONReader::parse(doc, json) || eventName(doc) != "invite") return;
         WUser* user = WGame::getGame()->getUser();
         std::vector<std::string> rewarded = WUtils::split(user->getStringData(WSave::FBInvatedUsers), ',');
         auto users = doc.FindMember("users");
@@ -69,8 +69,7 @@ void WFBCallback::onEvent(const std::string& json) {
 void WVKCallback::onEvent(const std::string& json) {
     onMainThread([json] {
         rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        if (doc.HasParseError()) return;
+        if (!WJSONReader::parse(doc, json)) return;
         const std::string name = eventName(doc);
         if (name == "get_friends") {
             mFriends = json;
@@ -88,8 +87,7 @@ void WVKCallback::onEvent(const std::string& json) {
 void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
     onMainThread([json] {
         rapidjson::Document doc;
-        doc.Parse(json.c_str(), json.size());
-        if (doc.HasParseError() || !doc.IsObject()) return;
+        if (!WJSONReader::parse(doc, json) || !doc.IsObject()) return;
         auto member = [&](const char* key) { auto it = doc.FindMember(key); return it == doc.MemberEnd() ? nullptr : &it->value; };
         const auto* energyValue = member("energy");
         // A reward never takes energy away, whatever the quest service sends.

@@ -10,6 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,36 @@ inline std::string wordList(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
 }
+
+// Collects the engine's log lines while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::setLogSink([this](const std::string& line) { mLines.push_back(line); });
+    }
+    ~LogCapture() { engine::setLogSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<std::string>& lines() const { return mLines; }
+    // The lines holding every one of the pieces.
+    std::size_t count(std::initializer_list<std::string> pieces) const {
+        std::size_t n = 0;
+        for (const std::string& line : mLines) {
+            bool all = true;
+            for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
+            n += all ? 1 : 0;
+        }
+        return n;
+    }
+    std::string all() const {
+        std::string text;
+        for (const std::string& line : mLines) text += line + "\n";
+        return text;
+    }
+
+private:
+    std::vector<std::string> mLines;
+};
 
 // Owns the temporary directories, the engine and the game. Tests write their content first, then load.
 class GameTest : public ::testing::Test {

@@ -26,12 +26,29 @@ public:
     std::string getStringFromFile(const std::string& path) const;
     std::vector<std::uint8_t> getDataFromFile(const std::string& path) const;
 
-    // The directory for the app's own files, ending with "/"; created on first use.
+    // One of the app's own files, read by its full path (never through the search paths). Missing means
+    // nothing is there; any other failure (no permission, a directory, an I/O error, a file larger than
+    // the limit) is Failed or TooLarge with the reason, and the file must then be left alone.
+    struct ReadResult {
+        enum Status { Ok, Missing, Failed, TooLarge };
+        Status status = Missing;
+        std::string text;
+        std::string error;
+    };
+    ReadResult readFile(const std::string& fullPath, std::size_t limit) const;
+
+    // The directory for the app's own files, absolute and ending with "/"; created on first use. A
+    // relative path is taken from the working directory once, here, so that later reads and writes
+    // agree on the place whatever the asset root is.
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
-    // Replaces the file at fullPath as a whole: the text goes to a temporary file in the same directory,
-    // which is flushed to disk and renamed over the old one, so readers see the old or the new file only.
-    bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+    // Replaces the file at fullPath as a whole: the text goes to fullPath + ".tmp" in the same directory,
+    // which is flushed to disk and renamed over the old one, and the directory is flushed after the
+    // rename, so readers see the old or the new file only, also after a power cut. On failure the old
+    // file is untouched and error (when given) says why.
+    bool writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error = nullptr) const;
+    // The temporary name writeStringToFile uses for fullPath.
+    static std::string temporaryPathFor(const std::string& fullPath) { return fullPath + ".tmp"; }
 
 private:
     FileUtils() = default;

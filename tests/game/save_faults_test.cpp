@@ -1,0 +1,179 @@
+// The save file and the readers of outside data under faults: odd working directories, hostile JSON,
+// files that cannot be read.
+
+#include "game_test_support.h"
+
+#include "core/WJSONReader.h"
+#include "data/WLocalization.h"
+#include "progress/WSave.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gametest::GameTest;
+using gametest::LogCapture;
+using gametest::readFile;
+using gametest::TempDir;
+using gametest::wordList;
+using gametest::writeFile;
+
+// Runs the test from another working directory and comes back.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& dir) : mBefore(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingDirectory() { fs::current_path(mBefore); }
+
+private:
+    fs::path mBefore;
+};
+
+class SaveFaultTest : public GameTest {
+protected:
+    void SetUp() override { writeEpisode("e_nature", wordList({"$en", "CAT", "@1", "DOG", "@2"})); }
+    void winFirstLevel() {
+        user()->setEpisodeStars(db()->getEpisode(0), 0, 3);
+        user()->update();
+    }
+    int firstLevelStars() { return user()->getEpisodeStars(db()->getEpisode(0), 0); }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(writable.path())) out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(SaveFaultTest, RelativeDataDirectoryKeepsProgressAcrossLaunches) {
+    TempDir cwd;
+    WorkingDirectory inside(cwd.path());
+    engine::FileUtils::instance().setWritablePath("data");
+    EXPECT_EQ(engine::FileUtils::instance().getWritablePath(), (cwd.path() / "data").string() + "/");
+    launch();
+    winFirstLevel();
+    ASSERT_TRUE(fs::exists(cwd.path() / "data" / "user.json"));
+
+    // The next launch may start from anywhere; the place was fixed when the path was set.
+    WorkingDirectory elsewhere(writable.path());
+    newGame();
+    launch();
+    EXPECT_EQ(firstLevelStars(), 3);
+    EXPECT_EQ(user()->getIntData(WSave::StarsCount), 3);
+}
+
+TEST_F(SaveFaultTest, HostileSaveFilesStartTheGameFreshAndAreKeptAside) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"deeply nested", "{\"vars\":" + std::string(200000, '['), "at byte"},
+        {"nested and closed", std::string(200000, '[') + std::string(200000, ']'), "not one JSON object"},
+        {"larger than the limit",
+         "{ \"vars\":{\"PAD\":\"" + std::string(WJSONReader::kMaxTextSize, 'x') + "\"}, \"episodes\":[] }", "more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(savePath(), c.text);
+        LogCapture log;
+        newGame();
+        launch();
+        EXPECT_EQ(user()->getIntData(WSave::Energy), 50);
+        EXPECT_EQ(log.count({"user.json", c.reason, "kept aside"}), 1u) << log.all();
+        EXPECT_FALSE(fs::exists(savePath()));
+        bool kept = false;
+        for (const std::string& name : entries()) {
+            if (name.rfind("user.json.broken-", 0) == 0 && fs::file_size(writable.path() / name) == c.text.size()) kept = true;
+        }
+        EXPECT_TRUE(kept);
+        for (const std::string& name : entries()) fs::remove(writable.path() / name);
+    }
+}
+
+TEST_F(SaveFaultTest, HostileTablesGiveEmptyTablesAndSayWhichFile) {
+    writeAsset("localization/ru.txt", std::string(300000, '['));
+    writeAsset("localization/de.txt", "{\"A\":\"" + std::string(WJSONReader::kMaxTextSize, 'x') + "\"}");
+    writeAsset("localization/en.txt", R"({"ALPHABET":"abc", "LOC_PLAY":)");
+    writeAsset("localization/fr.txt", R"({"LOC_PLAY":"Jouer"})");
+    LogCapture log;
+    launch("fr");
+    EXPECT_EQ(db()->localizate("LOC_PLAY"), "Jouer");
+    for (const char* lang : {"ru", "de", "en"}) {
+        game->setLang(lang);
+        EXPECT_EQ(db()->localizate("LOC_PLAY"), "") << lang;
+    }
+    EXPECT_EQ(log.count({"localization/ru.txt", "at byte"}), 1u) << log.all();
+    EXPECT_EQ(log.count({"localization/de.txt", "more than"}), 1u) << log.all();
+    EXPECT_EQ(log.count({"localization/en.txt", "at byte 30"}), 1u) << log.all();
+    // A table that is missing altogether is named too; one episode file may be missing without a word.
+    EXPECT_EQ(log.count({"localization/sv.txt", "missing"}), 1u) << log.all();
+    EXPECT_EQ(log.count({"info.txt"}), 0u) << log.all();
+}
+
+TEST(JSONReaderTest, NestingDepthIsBoundedOnlyByMemory) {
+    const std::string deep = "{\"a\":" + std::string(300000, '[') + "1" + std::string(300000, ']') + "}";
+    rapidjson::Document document;
+    ASSERT_TRUE(WJSONReader::parse(document, deep));
+    const rapidjson::Value* value = &document["a"];
+    int depth = 0;
+    while (value->IsArray()) {
+        value = &(*value)[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, 300000);
+    EXPECT_EQ(value->GetInt(), 1);
+
+    std::string error;
+    EXPECT_FALSE(WJSONReader::parse(document, std::string(300000, '['), &error));
+    EXPECT_NE(error.find("at byte 300000"), std::string::npos) << error;
+    EXPECT_FALSE(WJSONReader::parse(document, R"({"a":1,})", &error));
+    EXPECT_FALSE(WJSONReader::parse(document, "", &error));
+}
+
+TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: the case cannot be made here
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a directory named user.json",
+         [&] {
+             fs::create_directories(savePath() / "inside");
+             return true;
+         },
+         "directory"},
+        {"a file without read permission",
+         [&] {
+             // Root reads whatever the permissions say, so this case only exists for other users.
+             if (::geteuid() == 0) return false;
+             writeFile(savePath(), R"({ "vars":{"ENERGY":"7"}, "episodes":[] })");
+             fs::permissions(savePath(), fs::perms::none);
+             return true;
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make()) continue;
+        const std::vector<std::string> before = entries();
+        LogCapture log;
+        newGame();
+        launch();
+        EXPECT_EQ(user()->getIntData(WSave::Energy), 50);
+        EXPECT_TRUE(user()->isKeepingFile());
+        EXPECT_EQ(log.count({"user.json", c.reason, "not read"}), 1u) << log.all();
+        // Play goes on in memory; nothing is written over the file or beside it.
+        winFirstLevel();
+        EXPECT_EQ(firstLevelStars(), 3);
+        EXPECT_EQ(entries(), before);
+        std::error_code error;
+        fs::permissions(savePath(), fs::perms::owner_all, error);
+        fs::remove_all(savePath(), error);
+    }
+}
+
+}  // namespace
