@@ -22,7 +22,20 @@ struct Upload : Texture2D::BackendData {
     }
 };
 
-SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std::shared_ptr<bool>& alive) {
+// Colour times alpha, as the premultiplied blend expects; filtering such texels weighs each colour by its
+// alpha, as the software renderer does, so transparent neighbours leave no dark seams.
+std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+        out[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    return out;
+}
+
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std::shared_ptr<bool>& alive,
+                    SDL_BlendMode blend, bool premultiply) {
     auto* data = static_cast<Upload*>(picture.getBackendData());
     if (data == nullptr) {
         auto fresh = std::make_unique<Upload>();
@@ -35,8 +48,12 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std:
         data->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           picture.getPixelsWide(), picture.getPixelsHigh());
         if (data->texture == nullptr) return nullptr;
-        SDL_UpdateTexture(data->texture, nullptr, picture.getPixels().data(), picture.getPixelsWide() * 4);
-        SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
+        if (premultiply) {
+            SDL_UpdateTexture(data->texture, nullptr, premultiplied(picture.getPixels()).data(), picture.getPixelsWide() * 4);
+        } else {
+            SDL_UpdateTexture(data->texture, nullptr, picture.getPixels().data(), picture.getPixelsWide() * 4);
+        }
+        SDL_SetTextureBlendMode(data->texture, blend);
         data->version = picture.getVersion();
     }
     const bool nearest = picture.getTexParameters().magFilter == Texture2D::Filter::Nearest;
@@ -44,15 +61,33 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std:
     return data->texture;
 }
 
-SDL_Vertex toSdl(const View& view, const Vertex& v) {
+SDL_Vertex toSdl(const View& view, const Vertex& v, bool premultiply) {
     const Vec2 p = view.designToFrame(v.position);
-    return {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}};
+    SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
+    if (premultiply) {
+        auto times = [a = static_cast<unsigned>(v.color.a)](std::uint8_t x) {
+            return static_cast<Uint8>((x * a + 127) / 255);
+        };
+        c = {times(c.r), times(c.g), times(c.b), c.a};
+    }
+    return {{p.x, p.y}, c, {v.texCoord.x, v.texCoord.y}};
 }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const View& view)
-    : mRenderer(renderer), mView(view), mAlive(std::make_shared<bool>(true)) {}
+    : mRenderer(renderer), mView(view), mAlive(std::make_shared<bool>(true)) {
+    // Everything is blended over what is drawn, textured or not. Premultiplied colours blend exactly like
+    // the software renderer's straight-alpha "over", filtering included; SDL's own software renderer has no
+    // custom blend modes and samples the nearest texel, so straight alpha is right there.
+    mBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    mPremultiplied = SDL_SetRenderDrawBlendMode(mRenderer, static_cast<SDL_BlendMode>(mBlend)) == 0;
+    if (!mPremultiplied) {
+        mBlend = SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    }
+}
 
 SdlRenderer::~SdlRenderer() { *mAlive = false; }
 
@@ -66,7 +101,7 @@ void SdlRenderer::beginFrame(Color4F c) {
 
 void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
                                 const std::uint16_t* indices, std::size_t indexCount) {
-    SDL_Texture* sdlTexture = texture ? upload(mRenderer, *texture, mAlive) : nullptr;
+    SDL_Texture* sdlTexture = texture ? uploaded(*texture) : nullptr;
     if (texture && sdlTexture == nullptr) return;
     if (texture && vertexCount == 4 && texture->getTexParameters().wrapS == Texture2D::Wrap::Repeat) {
         const bool beyond = std::any_of(vertices, vertices + 4, [](const Vertex& v) {
@@ -78,7 +113,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         }
     }
     std::vector<SDL_Vertex> out(vertexCount);
-    for (std::size_t i = 0; i < vertexCount; ++i) out[i] = toSdl(mView, vertices[i]);
+    for (std::size_t i = 0; i < vertexCount; ++i) out[i] = toSdl(mView, vertices[i], mPremultiplied);
     std::vector<int> idx(indices, indices + indexCount);
     SDL_RenderGeometry(mRenderer, sdlTexture, out.data(), static_cast<int>(out.size()), idx.data(),
                        static_cast<int>(idx.size()));
@@ -86,7 +121,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 
 void SdlRenderer::drawTiled(const Texture2D* texture, const Vertex* q) {
     // q is a quad from drawQuad: u runs along q0→q1, v along q1→q2 (v grows towards q0/q1).
-    SDL_Texture* sdlTexture = upload(mRenderer, *texture, mAlive);
+    SDL_Texture* sdlTexture = uploaded(*texture);
     const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x;
     const float vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
     auto at = [&](float u, float v) {
@@ -111,11 +146,15 @@ void SdlRenderer::drawTiled(const Texture2D* texture, const Vertex* q) {
                 {at(ua, va), {ua - static_cast<float>(iu), va - static_cast<float>(iv)}, q[0].color},
             };
             SDL_Vertex out[4];
-            for (int i = 0; i < 4; ++i) out[i] = toSdl(mView, corners[i]);
+            for (int i = 0; i < 4; ++i) out[i] = toSdl(mView, corners[i], mPremultiplied);
             static const int indices[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(mRenderer, sdlTexture, out, 4, indices, 6);
         }
     }
+}
+
+SDL_Texture* SdlRenderer::uploaded(const Texture2D& texture) {
+    return upload(mRenderer, texture, mAlive, static_cast<SDL_BlendMode>(mBlend), mPremultiplied);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {
@@ -154,6 +193,14 @@ Color4B SdlRenderer::readPixel(int x, int y) const {
     Uint8 px[4] = {0, 0, 0, 0};
     SDL_RenderReadPixels(mRenderer, &r, SDL_PIXELFORMAT_RGBA32, px, 4);
     return {px[0], px[1], px[2], px[3]};
+}
+
+bool SdlRenderer::readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
+    if (SDL_GetRendererOutputSize(mRenderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) return false;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -32,6 +33,9 @@ public:
 
     // Reads a pixel of the frame drawn last, counted from the top-left corner (for checks).
     Color4B readPixel(int x, int y) const;
+    // Reads the whole frame drawn last, before it is presented: straight RGBA, top row first, opaque as
+    // the window shows it. False when the renderer cannot read back.
+    bool readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
 
 private:
     struct ClipRect {
@@ -39,11 +43,14 @@ private:
     };
     void applyClip();
     void drawTiled(const Texture2D* texture, const Vertex* quad);
+    SDL_Texture* uploaded(const Texture2D& texture);
 
     SDL_Renderer* mRenderer;
     const View& mView;
     std::shared_ptr<bool> mAlive;  // shared with every upload
     std::vector<ClipRect> mClips;
+    int mBlend = 0;  // an SDL_BlendMode
+    bool mPremultiplied = false;
 };
 
 }  // namespace sdl
