@@ -1,5 +1,8 @@
 // The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL] [--frames N] [--demo]
+//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL] [--lang CODE]
+//                   [--frames N] [--screenshot OUT.png] [--demo]
+// --screenshot steps frames of 1/60 s, as the headless shot does, and saves the last one (frame 60 unless
+// --frames says otherwise) as the window's renderer drew it.
 #include "AssetRoot.h"
 #include "DemoApp.h"
 #include "DevStart.h"
@@ -30,15 +33,26 @@ int main(int argc, char** argv) {
             dataDir = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             options.maxFrames = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshotPath = argv[++i];
+        } else if (arg == "--lang" && hasValue) {
+            options.language = argv[++i];
         } else if (arg == "--start" && hasValue && start.parse(argv[i + 1])) {
             ++i;
         } else if (arg == "--demo") {
             demo = true;
         } else {
-            std::fprintf(stderr, "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL] [--frames N] [--demo]\n");
+            std::fprintf(stderr,
+                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE:LEVEL]"
+                         " [--lang CODE] [--frames N] [--screenshot OUT.png] [--demo]\n");
             return 2;
         }
     }
+    if (!options.screenshotPath.empty()) {
+        options.fixedFrameTime = 1.f / 60;
+        if (options.maxFrames == 0) options.maxFrames = 60;
+    }
+    options.noDisplayMessage = "no display found: use ./orvello shot or ./orvello autoplay";
     if (assets.empty()) {
         std::fprintf(stderr, "orvello: no asset root found next to the program; give one with --assets DIR\n");
         return 1;

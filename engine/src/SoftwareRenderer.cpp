@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace engine {
 
@@ -158,12 +157,6 @@ Color4B SoftwareRenderer::pixelAt(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-bool SoftwareRenderer::savePng(const std::string& path) const {
-    const std::vector<std::uint8_t> png = encodePng(mWidth, mHeight, mPixels);
-    if (png.empty()) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
-}
+bool SoftwareRenderer::savePng(const std::string& path) const { return writePng(path, mWidth, mHeight, mPixels); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace engine {
 
@@ -102,6 +103,14 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
     out.resize(size);
     return out;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const std::vector<std::uint8_t> png = encodePng(width, height, rgba);
+    if (png.empty()) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -62,5 +63,7 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t size, int& width, int& hei
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
 // Encodes straight-alpha RGBA as PNG bytes; empty on failure.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+// Encodes straight-alpha RGBA into a PNG file; false when it cannot be encoded or written.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace engine

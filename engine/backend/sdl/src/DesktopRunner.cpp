@@ -5,9 +5,12 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FreeTypeFonts.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+
+#include "QuietStderr.h"
 
 #include <SDL.h>
 
@@ -15,7 +18,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 extern char** environ;
 
@@ -26,7 +31,10 @@ namespace {
 // The desktop as the engine's platform: the locale's language and the desktop's web opener.
 class DesktopPlatform : public Platform {
 public:
+    explicit DesktopPlatform(std::string language) : mLanguage(std::move(language)) {}
+
     std::string getLanguageCode() const override {
+        if (!mLanguage.empty()) return mLanguage;
         return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     }
 
@@ -42,7 +50,19 @@ public:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+
+private:
+    std::string mLanguage;
 };
+
+// SDL falls back to these when it finds no display: the game would run on where nobody sees it.
+bool drawsNowhere(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+float secondsBetween(Uint64 from, Uint64 to) {
+    return static_cast<float>(to - from) / static_cast<float>(SDL_GetPerformanceFrequency());
+}
 
 class WindowView : public View {};
 
@@ -67,6 +87,20 @@ KeyCode translateKey(SDL_Keycode key) {
     }
 }
 
+bool saveScreenshot(const SdlRenderer& renderer, const std::string& path) {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (!renderer.readFrame(width, height, rgba)) {
+        log("desktop: cannot read the window back: %s", SDL_GetError());
+        return false;
+    }
+    if (!writePng(path, width, height, rgba)) {
+        log("desktop: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
@@ -83,8 +117,18 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 int runDesktop(Application& app, const DesktopOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         log("desktop: cannot start the video system: %s", SDL_GetError());
+        return 1;
+    }
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && drawsNowhere(SDL_GetCurrentVideoDriver())) {
+        log("%s", options.noDisplayMessage.c_str());
+        SDL_Quit();
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -116,7 +160,7 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     director->setAudio(std::make_unique<SdlAudio>());
     director->setFontRasterizer(std::make_unique<FreeTypeFonts>());
 
-    DesktopPlatform platform;
+    DesktopPlatform platform(options.language);
     app.setPlatform(&platform);
     SDL_StartTextInput();
 
@@ -125,7 +169,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     bool running = exitCode == 0;
     bool inBackground = false;
     bool mouseDown = false;
-    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 lastFrameEnd = SDL_GetPerformanceCounter();
+    float lastFrameWork = 0;
     unsigned long frames = 0;
     EventDispatcher* events = director->getEventDispatcher();
 
@@ -190,16 +235,23 @@ int runDesktop(Application& app, const DesktopOptions& options) {
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a debugger, a dragged window) counts as one short frame, not a jump in time.
-        const float dt = std::min(0.1f, static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
-        last = now;
+        // The last frame's own work counts in full (a frame that loads the game takes long, and the
+        // splash times itself by it); a long stall between frames (a debugger, a dragged window) counts
+        // as one short frame, not a jump in time.
+        float dt = lastFrameWork + std::min(0.1f, secondsBetween(lastFrameEnd, now));
+        if (options.fixedFrameTime > 0) dt = options.fixedFrameTime;
+        const bool lastFrame = options.maxFrames && ++frames >= options.maxFrames;
         if (director->isAnimating()) {
             director->mainLoop(dt);
+            if (lastFrame && !options.screenshotPath.empty() && !saveScreenshot(*rendererPtr, options.screenshotPath))
+                exitCode = 1;
             rendererPtr->present();
         } else {
             SDL_Delay(50);
         }
-        if (options.maxFrames && ++frames >= options.maxFrames) running = false;
+        lastFrameEnd = SDL_GetPerformanceCounter();
+        lastFrameWork = secondsBetween(now, lastFrameEnd);
+        if (lastFrame) running = false;
     }
 
     app.setPlatform(nullptr);

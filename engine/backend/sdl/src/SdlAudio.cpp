@@ -3,6 +3,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include "QuietStderr.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -12,12 +14,20 @@
 namespace engine::sdl {
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool started = false, opened = false;
+    {
+        QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (started) {
+            Mix_Init(MIX_INIT_MP3);
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        }
+    }
+    if (!started) {
         log("audio: no sound device (%s); playing silently", SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!opened) {
         log("audio: no sound device (%s); playing silently", Mix_GetError());
         return;
     }

@@ -17,6 +17,15 @@ struct DesktopOptions {
     std::string title = "Orvello";
     // Stop after this many frames (0: run until the window closes); for checks under a virtual display.
     unsigned long maxFrames = 0;
+    // Game time per frame; 0 follows the clock. A fixed step makes a run of maxFrames frames repeatable.
+    float fixedFrameTime = 0;
+    // When set, the last frame is saved there as a PNG, read back from the window's renderer.
+    std::string screenshotPath;
+    // The device language; empty takes it from the locale.
+    std::string language;
+    // Logged, with exit code 1, when SDL finds no display and falls back to drawing nowhere (unless
+    // SDL_VIDEODRIVER asks for such a driver on purpose).
+    std::string noDisplayMessage = "no display found";
     // Runs right after the app's launch hook, before the first frame.
     std::function<void()> onLaunched;
 };
