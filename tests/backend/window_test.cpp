@@ -49,3 +49,16 @@ TEST(Window, SizeOption) {
     for (const char* bad : {"", "540", "x960", "540x", "0x960", "540x-1", "54 0x960", "540x960x"})
         EXPECT_FALSE(sdl::parseWindowSize(bad, w, h)) << bad;
 }
+
+TEST(Window, FrameStepCountsWorkAndCapsOnlyStalls) {
+    struct Case {
+        float work, between, step;
+        const char* what;
+    } const cases[] = {
+        {0.016f, 0.001f, 0.017f, "an ordinary frame"},
+        {0.7f, 0.002f, 0.702f, "the loading frame counts in full"},
+        {0.01f, 5.f, 0.11f, "a stall between frames is capped"},
+        {0.f, -0.5f, 0.f, "a clock going back gives no negative step"},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(sdl::frameStep(c.work, c.between), c.step, 1e-5f) << c.what;
+}

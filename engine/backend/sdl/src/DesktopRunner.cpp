@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -102,6 +103,10 @@ bool saveScreenshot(const SdlRenderer& renderer, const std::string& path) {
 }
 
 }  // namespace
+
+float frameStep(float previousFrameWork, float betweenFrames) {
+    return std::max(0.f, previousFrameWork) + std::clamp(betweenFrames, 0.f, 0.1f);
+}
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -235,11 +240,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        // The last frame's own work counts in full (a frame that loads the game takes long, and the
-        // splash times itself by it); a long stall between frames (a debugger, a dragged window) counts
-        // as one short frame, not a jump in time.
-        float dt = lastFrameWork + std::min(0.1f, secondsBetween(lastFrameEnd, now));
-        if (options.fixedFrameTime > 0) dt = options.fixedFrameTime;
+        const float dt =
+            options.fixedFrameTime > 0 ? options.fixedFrameTime : frameStep(lastFrameWork, secondsBetween(lastFrameEnd, now));
         const bool lastFrame = options.maxFrames && ++frames >= options.maxFrames;
         if (director->isAnimating()) {
             director->mainLoop(dt);

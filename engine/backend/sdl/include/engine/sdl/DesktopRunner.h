@@ -34,6 +34,11 @@ struct DesktopOptions {
 // runs the app's frames until the window is closed. Returns the process exit code.
 int runDesktop(Application& app, const DesktopOptions& options);
 
+// The game time of a frame: the previous frame's own work counts in full (a frame that loads the game
+// takes long, and the splash times itself by it); a long stall between frames (a debugger, a dragged
+// window) counts as a tenth of a second, not a jump in time.
+float frameStep(float previousFrameWork, float betweenFrames);
+
 // Parses "WxH" as a window size; false when it is not two positive numbers.
 bool parseWindowSize(const std::string& text, int& width, int& height);
 
