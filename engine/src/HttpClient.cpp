@@ -32,8 +32,8 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-HttpClient::HttpClient(Scheduler& scheduler)
-    : mScheduler(scheduler), mAlive(std::make_shared<std::atomic<bool>>(true)) {
+HttpClient::HttpClient(Scheduler& scheduler, Limits limits)
+    : mScheduler(scheduler), mLimits(limits), mAlive(std::make_shared<std::atomic<bool>>(true)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     mWorker = std::thread([this] { work(); });
 }
@@ -50,10 +50,15 @@ HttpClient::~HttpClient() {
 }
 
 bool HttpClient::get(const std::string& url, const std::string& tag, Callback callback) {
+    return queue(url, tag, std::move(callback), {});
+}
+
+bool HttpClient::queue(const std::string& url, const std::string& tag, Callback callback,
+                       std::function<void(const HttpResponse&)> prepare) {
     if (!isWebAddress(url)) return false;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        mQueue.push_back({url, tag, std::move(callback)});
+        mQueue.push_back({url, tag, std::move(callback), std::move(prepare)});
     }
     mWake.notify_one();
     return true;
@@ -70,6 +75,8 @@ void HttpClient::work() {
             mQueue.pop_front();
         }
         auto response = std::make_shared<HttpResponse>(fetch(request));
+        if (response->succeeded && request.prepare && !mStopping) request.prepare(*response);
+        request.prepare = nullptr;
         // The callback's captures belong to the main thread: it is only moved here, never copied or
         // destroyed, and one that cannot be delivered is left for the destructor to drop.
         std::lock_guard<std::mutex> lock(mLock);
@@ -99,8 +106,10 @@ HttpResponse HttpClient::fetch(const Request& request) {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, mLimits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, mLimits.totalSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, mLimits.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, mLimits.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);

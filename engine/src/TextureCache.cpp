@@ -60,6 +60,53 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == mTextures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { mTextures.clear(); }
+void TextureCache::removeAllTextures() {
+    mTextures.clear();
+    mWeb.clear();
+    mWebByUrl.clear();
+    mWebBytes = 0;
+}
+
+namespace {
+std::size_t bytesOf(const Texture2D& texture) { return texture.getPixels().size(); }
+}  // namespace
+
+void TextureCache::addWebTexture(const std::string& url, Texture2D* texture) {
+    if (texture == nullptr) return;
+    // A later reply for the same address replaces the earlier picture.
+    if (auto it = mWebByUrl.find(url); it != mWebByUrl.end()) {
+        mWebBytes -= bytesOf(*it->second->texture);
+        mWeb.erase(it->second);
+        mWebByUrl.erase(it);
+    }
+    mWeb.push_front({url, texture});
+    mWebByUrl[url] = mWeb.begin();
+    mWebBytes += bytesOf(*texture);
+    trimWebTextures();
+}
+
+Texture2D* TextureCache::getWebTexture(const std::string& url) {
+    auto it = mWebByUrl.find(url);
+    if (it == mWebByUrl.end()) return nullptr;
+    mWeb.splice(mWeb.begin(), mWeb, it->second);
+    return it->second->texture.get();
+}
+
+void TextureCache::setWebBudget(std::size_t bytes) {
+    mWebBudget = bytes;
+    trimWebTextures();
+}
+
+void TextureCache::trimWebTextures() {
+    for (auto it = mWeb.end(); mWebBytes > mWebBudget && it != mWeb.begin();) {
+        --it;
+        // Only the cache's own reference: nothing shows it. A texture made this frame is still held by
+        // the autorelease pool as well and waits for the next trim.
+        if (it->texture->getReferenceCount() > 1) continue;
+        mWebBytes -= bytesOf(*it->texture);
+        mWebByUrl.erase(it->url);
+        it = mWeb.erase(it);
+    }
+}
 
 }  // namespace engine

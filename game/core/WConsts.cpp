@@ -20,6 +20,7 @@ const int showInterstitialCount = 3;
 const int showInterstitialTime = 120;
 const float onEnterDuration = 0.2f;
 const int timeOffset = 1492000000;
+const int avatarMaxSide = 512;
 
 const engine::Size baseResolution{720, 1280};
 const engine::Color4B backgroundColor{222, 219, 204, 255};

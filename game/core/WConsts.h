@@ -30,6 +30,8 @@ extern const int showInterstitialCount;
 extern const int showInterstitialTime;
 extern const float onEnterDuration;
 extern const int timeOffset;
+// Pictures from the web (avatars) are scaled down to fit this many pixels a side.
+extern const int avatarMaxSide;
 
 extern const engine::Size baseResolution;
 extern const engine::Color4B backgroundColor;

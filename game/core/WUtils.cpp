@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -254,28 +255,41 @@ void correctLayerPos(engine::Node* node) {
 
 namespace {
 
-std::map<std::string, engine::RefPtr<engine::Texture2D>>& textureCache() {
-    static auto* cache = new std::map<std::string, engine::RefPtr<engine::Texture2D>>();
-    return *cache;
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// On the HTTP worker: a picture of any size costs the frame nothing and is kept small.
+std::unique_ptr<DecodedPicture> decodeAvatar(const engine::HttpResponse& reply) {
+    auto picture = std::make_unique<DecodedPicture>();
+    if (!engine::decodeImage(reply.body.data(), reply.body.size(), WConsts::avatarMaxSide, picture->width,
+                             picture->height, picture->rgba))
+        return nullptr;
+    return picture;
 }
 
 }  // namespace
 
 void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback) {
-    auto& cache = textureCache();
-    auto it = cache.find(url);
-    if (it != cache.end()) {
-        if (callback) callback(it->second.get());
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::Texture2D* kept = director->getTextureCache()->getWebTexture(url)) {
+        if (callback) callback(kept);
         return;
     }
-    engine::Director::getInstance()->getHttpClient()->get(url, "TextureUrl", [url, callback](const engine::HttpResponse& reply) {
-        if (!reply.succeeded) return;
-        engine::log("RESPONSE");
-        engine::Texture2D* texture = engine::Texture2D::createWithImageData(reply.body.data(), reply.body.size());
-        if (texture == nullptr) return;
-        textureCache()[url] = texture;
-        if (callback) callback(texture);
-    });
+    director->getHttpClient()->get<DecodedPicture>(
+        url, "TextureUrl", decodeAvatar,
+        [url, callback](const engine::HttpResponse& reply, std::unique_ptr<DecodedPicture> picture) {
+            if (!reply.succeeded) return;
+            engine::log("RESPONSE");
+            if (picture == nullptr) return;
+            engine::Texture2D* texture =
+                engine::Texture2D::createWithPixels(picture->width, picture->height, std::move(picture->rgba));
+            if (texture == nullptr) return;
+            engine::Director::getInstance()->getTextureCache()->addWebTexture(url, texture);
+            if (callback) callback(texture);
+        });
 }
 
 }  // namespace WUtils

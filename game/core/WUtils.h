@@ -75,8 +75,9 @@ engine::ui::Widget* loadAsWidget(const std::string& path);
 // Centres a node of the base size (720 × 1280) in the design area.
 void correctLayerPos(engine::Node* node);
 
-// The picture at url, from the cache or downloaded; callback runs on the main thread, and never when the
-// download fails.
+// The picture at url, from the engine's cache of web pictures or downloaded (decoded on the HTTP worker,
+// scaled to fit WConsts::avatarMaxSide); callback runs on the main thread, and never when the download
+// fails.
 void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback);
 
 }  // namespace WUtils

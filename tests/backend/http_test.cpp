@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -105,6 +107,60 @@ TEST_F(HttpTest, CallbackCapturesStayOnTheMainThread) {
     std::lock_guard<std::mutex> guard(lock);
     ASSERT_FALSE(seen.empty());
     for (std::thread::id id : seen) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// Work on a reply (decoding a picture) is done off the main thread, and only for a reply that succeeded.
+TEST_F(HttpTest, PreparedRepliesAreWorkedOnByTheWorker) {
+    struct Size2 {
+        int width = 0;
+        std::thread::id decodedOn;
+    };
+    HttpClient::Prepare<Size2> prepare = [](const HttpResponse& reply) -> std::unique_ptr<Size2> {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!decodePng(reply.body.data(), reply.body.size(), w, h, rgba)) w = -1;
+        return std::make_unique<Size2>(Size2{w, std::this_thread::get_id()});
+    };
+    std::map<std::string, std::pair<bool, std::unique_ptr<Size2>>> got;
+    HttpClient* http = Director::getInstance()->getHttpClient();
+    for (const char* path : {"/pic.png", "/missing"}) {
+        http->get<Size2>(server.url(path), "", prepare, [&got, path](const HttpResponse& reply, std::unique_ptr<Size2> result) {
+            got[path] = {reply.succeeded, std::move(result)};
+        });
+    }
+    for (int i = 0; i < 500 && got.size() < 2; ++i) {
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got["/pic.png"].second);
+    EXPECT_EQ(got["/pic.png"].second->width, 3);
+    EXPECT_NE(got["/pic.png"].second->decodedOn, std::this_thread::get_id());
+    EXPECT_FALSE(got["/missing"].first);
+    EXPECT_FALSE(got["/missing"].second) << "a failed reply is not worked on";
+}
+
+// One worker serves every request in turn: a server that stops sending mid-body gives up after the
+// stall limit, long before the overall timeout, and the request queued behind it gets its reply.
+TEST(HttpStall, AStalledTransferGivesUpAndTheNextOneGoesThrough) {
+    HeadlessDriver driver;
+    testsupport::LocalHttpServer server{{{"/slow", {200, std::string(600, 'x'), true}}, {"/pic.png", {200, smallPng()}}}};
+    HttpClient::Limits limits;
+    limits.totalSeconds = 120;
+    limits.lowSpeedSeconds = 1;
+    HttpClient http(*Director::getInstance()->getScheduler(), limits);
+    std::map<std::string, HttpResponse> got;
+    for (const char* path : {"/slow", "/pic.png"})
+        http.get(server.url(path), "", [&got, path](const HttpResponse& reply) { got[path] = reply; });
+    // Far less than the overall timeout.
+    for (int i = 0; i < 1000 && got.size() < 2; ++i) {
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got["/slow"].succeeded);
+    EXPECT_TRUE(got["/slow"].body.empty());
+    EXPECT_TRUE(got["/pic.png"].succeeded);
 }
 
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {

@@ -62,4 +62,44 @@ TEST(ImageData, PngAndJpegDecodeAndTheRestIsRefused) {
     }
 }
 
+// Pictures from the web are scaled down on decoding, keeping their shape; small ones stay as they are.
+TEST(ImageData, DecodingFitsThePictureInsideTheLongestSide) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int maxSide, width, height;
+    } cases[] = {
+        {"wide png", encodePng(40, 20, solid(40, 20, 10, 200, 30)), 8, 8, 4},
+        {"tall png", encodePng(20, 40, solid(20, 40, 10, 200, 30)), 8, 4, 8},
+        {"png that fits", encodePng(8, 3, solid(8, 3, 10, 200, 30)), 8, 8, 3},
+        {"uneven ratio", encodePng(10, 10, solid(10, 10, 10, 200, 30)), 3, 3, 3},
+        {"a sliver keeps a pixel", encodePng(3, 1000, solid(3, 1000, 10, 200, 30)), 10, 1, 10},
+        // libjpeg-turbo halves it on decoding, the rest is averaged.
+        {"large jpeg", encodeJpeg(256, 128, solid(256, 128, 10, 200, 30)), 48, 48, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(decodeImage(c.bytes.data(), c.bytes.size(), c.maxSide, w, h, rgba));
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w) * h * 4);
+        EXPECT_NEAR(rgba[0], 10, 6);
+        EXPECT_NEAR(rgba[1], 200, 6);
+        EXPECT_EQ(rgba[3], 255);
+    }
+}
+
+// A transparent pixel lends no colour to its neighbours, only its transparency.
+TEST(ImageData, ShrinkingAveragesColoursByTheirAlpha) {
+    int w = 2, h = 2;
+    std::vector<std::uint8_t> rgba = {200, 0, 0, 255, /**/ 0, 255, 0, 0,  //
+                                      200, 0, 0, 255, /**/ 0, 255, 0, 0};
+    shrinkToFit(w, h, rgba, 1);
+    ASSERT_EQ(w, 1);
+    ASSERT_EQ(h, 1);
+    EXPECT_EQ(rgba, (std::vector<std::uint8_t>{200, 0, 0, 128}));
+}
+
 }  // namespace

@@ -123,4 +123,34 @@ TEST_F(TextureTest, AsyncLoadCallsBackOnTheMainThreadOnALaterFrame) {
     }
 }
 
+// Web pictures stay within their budget: the least recently used goes first, but never one still held.
+TEST_F(TextureTest, WebPicturesAreBoundedAndOnesInUseStay) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    cache->setWebBudget(3 * 16);  // three pictures of 2 x 2
+    auto add = [&](const std::string& url) {
+        cache->addWebTexture(url, Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 7)));
+        driver.step();  // the autorelease pool lets go of it
+    };
+    // Asking counts as a use: the last one asked for is the most recent.
+    auto kept = [&] {
+        std::string out;
+        for (const char* url : {"a", "b", "c", "d", "e"}) out += cache->getWebTexture(url) ? url : "";
+        return out;
+    };
+    add("a");
+    add("b");
+    RefPtr<Texture2D> shown(cache->getWebTexture("b"));
+    add("c");
+    cache->getWebTexture("a");  // from the least recent: b, c, a
+    add("d");
+    EXPECT_EQ(cache->getWebBytes(), 3u * 16);
+    EXPECT_EQ(kept(), "abd") << "b is shown, so c, the least recently used of the rest, goes";
+    add("a");  // a new reply for a kept address replaces the picture
+    EXPECT_EQ(cache->getWebBytes(), 3u * 16);
+    shown.reset();
+    cache->getWebTexture("d");
+    cache->setWebBudget(16);
+    EXPECT_EQ(kept(), "d") << "once nothing shows b it may go too";
+}
+
 }  // namespace

@@ -107,11 +107,14 @@ TEST(Utils, LookupByNameIsBreadthFirst) {
 }
 
 // Pictures from the web: a PNG reply is decoded and kept, so asking again answers at once without the
-// network; an error or a body that is not a picture never calls back.
+// network; a huge one is scaled down to an avatar's size; an error or a body that is not a picture never
+// calls back.
 TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
     engine::HeadlessDriver driver;
     const std::vector<std::uint8_t> png = engine::encodePng(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 90));
+    const std::vector<std::uint8_t> huge = engine::encodePng(2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4, 90));
     testsupport::LocalHttpServer server{{{"/avatar.png", {200, std::string(png.begin(), png.end())}},
+                                         {"/huge.png", {200, std::string(huge.begin(), huge.end())}},
                                          {"/page", {200, "<html>not a picture</html>"}}}};
     int calls = 0;
     engine::Texture2D* got = nullptr;
@@ -138,11 +141,17 @@ TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
     EXPECT_EQ(calls, 2) << "a kept picture answers at once";
     EXPECT_EQ(server.requests(), 1);
 
+    ask("/huge.png");
+    settle([&] { return calls > 2; });
+    ASSERT_EQ(calls, 3);
+    EXPECT_EQ(got->getPixelsWide(), WConsts::avatarMaxSide);
+    EXPECT_EQ(got->getPixelsHigh(), WConsts::avatarMaxSide / 2);
+
     ask("/missing.png");
     ask("/page");
-    settle([&] { return server.requests() >= 3; });
+    settle([&] { return server.requests() >= 4; });
     settle([] { return false; });  // time for the replies to come back
-    EXPECT_EQ(calls, 2) << "neither a 404 nor a page that is no picture calls back";
+    EXPECT_EQ(calls, 3) << "neither a 404 nor a page that is no picture calls back";
 }
 
 TEST(Tasks, RunInOrderFromAnyThreadAndMayQueueMore) {

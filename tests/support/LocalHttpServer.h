@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on 127.0.0.1 for tests: it answers GET requests for the paths it was given with
-// their status and body, anything else with 404, one connection at a time, and counts the requests.
+// their status and body, anything else with 404, one connection at a time, and counts the requests. A
+// stalling reply sends its headers and half its body, then holds the connection open until the server goes.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,6 +22,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        bool stall = false;
     };
 
     explicit LocalHttpServer(std::map<std::string, Reply> routes) : mRoutes(std::move(routes)) {
@@ -40,6 +43,7 @@ public:
         ::shutdown(mSocket, SHUT_RDWR);
         ::close(mSocket);
         mThread.join();
+        for (int held : mHeld) ::close(held);
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -63,9 +67,13 @@ private:
             }
             const std::string text = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
                                      "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                     "\r\nConnection: close\r\n\r\n" + reply.body;
-            ::send(client, text.data(), text.size(), 0);
-            ::close(client);
+                                     "\r\nConnection: close\r\n\r\n" +
+                                     (reply.stall ? reply.body.substr(0, reply.body.size() / 2) : reply.body);
+            ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
+            if (reply.stall)
+                mHeld.push_back(client);
+            else
+                ::close(client);
         }
     }
 
@@ -74,6 +82,7 @@ private:
     int mPort = 0;
     std::atomic<int> mRequests{0};
     std::atomic<bool> mStop{false};
+    std::vector<int> mHeld;  // stalled connections, touched by the serving thread until it is joined
     std::thread mThread;
 };
 

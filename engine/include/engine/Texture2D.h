@@ -61,6 +61,14 @@ private:
 bool decodeJpeg(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
 // Decodes a PNG into straight-alpha RGBA; false when the bytes are not a readable PNG.
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
+// Decodes a PNG or a JPEG, told apart by their first bytes, scaled down if need be (keeping its shape) so
+// that neither side exceeds maxSide; false for anything else. Touches no engine state, so any thread may
+// call it.
+bool decodeImage(const std::uint8_t* data, std::size_t size, int maxSide, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba);
+// Scales straight-alpha RGBA down, keeping its shape, so that neither side exceeds maxSide: each new
+// pixel is the alpha-weighted average of the pixels it covers. A picture that fits stays as it is.
+void shrinkToFit(int& width, int& height, std::vector<std::uint8_t>& rgba, int maxSide);
 // Encodes straight-alpha RGBA as PNG bytes; empty on failure.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
 // Encodes straight-alpha RGBA into a PNG file; false when it cannot be encoded or written.

@@ -2,10 +2,13 @@
 
 #include "engine/Ref.h"
 
+#include <cstddef>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,8 +32,26 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeAllTextures();
 
+    // Pictures from web addresses, kept within a byte budget: when one more goes over it, the least
+    // recently used that nothing else holds are let go; a picture still shown always stays.
+    void addWebTexture(const std::string& url, Texture2D* texture);
+    // Null when it is not kept; a hit counts as a use.
+    Texture2D* getWebTexture(const std::string& url);
+    void setWebBudget(std::size_t bytes);
+    std::size_t getWebBytes() const { return mWebBytes; }
+
 private:
+    struct WebEntry {
+        std::string url;
+        RefPtr<Texture2D> texture;
+    };
+    void trimWebTextures();
+
     std::map<std::string, RefPtr<Texture2D>> mTextures;
+    std::list<WebEntry> mWeb;  // most recently used first
+    std::unordered_map<std::string, std::list<WebEntry>::iterator> mWebByUrl;
+    std::size_t mWebBytes = 0;
+    std::size_t mWebBudget = 32u << 20;
     std::vector<std::thread> mWorkers;  // joined when the cache goes
 };
 
