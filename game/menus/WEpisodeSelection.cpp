@@ -225,6 +225,9 @@ void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {
     Node* row = button->getParent();
     auto it = row ? WConsts::starsGameIdToProduct.find(row->getName()) : WConsts::starsGameIdToProduct.end();
     if (it == WConsts::starsGameIdToProduct.end() || it->second != WConsts::inappStarAds) return;
-    if (WShopScene::isInappTimed(WConsts::inappStarAds)) return;
+    if (WShopScene::isInappTimed(WConsts::inappStarAds)) {
+        WShopScene::showStillCooling(row);
+        return;
+    }
     if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::RewardedVideo, WConsts::inappStarAds);
 }

@@ -31,16 +31,6 @@ void showOnCurrentScene(WDialog* dialog) {
     if (dialog && game->getCurrentScene()) game->getCurrentScene()->showDialog(dialog);
 }
 
-// The item id of the reward row a button belongs to, or empty text.
-std::string itemOfButton(ui::Button* button) {
-    Node* row = button ? button->getParent() : nullptr;
-    if (row == nullptr) return {};
-    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
-        if (rowName == row->getName()) return itemId;
-    }
-    return {};
-}
-
 std::string lower(const std::string& s) {
     std::string out = s;
     std::transform(out.begin(), out.end(), out.begin(), [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
@@ -79,6 +69,8 @@ void WShopDialog::fiilWithInapps() {
         scroll->addChild(row);
         row->release();  // the scroll view keeps it now
     }
+    // Rows rebuilt after a grant come in after the dialog was shown and translated.
+    WScene::applyLocalization(scroll);
     WShopScene::updateInapps(this);
     WShopScene::layoutRows(scroll, 0.9f);
     applyOnButtonClicked();
@@ -96,8 +88,7 @@ void WShopDialog::onButtonClicked(ui::Button* button) {
         dismiss();
         return;
     }
-    const std::string item = itemOfButton(button);
-    if (!item.empty()) WShopScene::clickInapp(item);
+    WShopScene::onRowButton(button);
 }
 
 // --- Invite dialog -------------------------------------------------------------------------------
@@ -170,11 +161,14 @@ void WInviteDialog::fillFriendList() {
         }
     }
     if (rows.empty()) return;
+    // The rows arrive after the dialog was shown and translated.
+    WScene::applyLocalization(scroll);
     const float rowHeight = rows.front()->getContentSize().height;
-    const float inner = static_cast<float>(rows.size()) * rowHeight;
-    scroll->setInnerContainerSize({scroll->getContentSize().width, inner});
+    scroll->setInnerContainerSize({scroll->getContentSize().width, static_cast<float>(rows.size()) * rowHeight});
+    // From the top of the inner container, which is never lower than the view: a short list starts at the top.
+    const float top = scroll->getInnerContainerSize().height;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->setPosition(0, inner - static_cast<float>(i + 1) * rows[i]->getContentSize().height);
+        rows[i]->setPosition(0, top - static_cast<float>(i + 1) * rows[i]->getContentSize().height);
 }
 
 void WInviteDialog::onButtonClicked(ui::Button* button) {

@@ -16,6 +16,9 @@
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <limits>
+
 void WShopScene::applyInapp(const std::string& itemId, int amount) {
     WGame::getGame()->getTaskManager()->addSyncTask([itemId, amount] {
         WGame* game = WGame::getGame();
@@ -47,24 +50,27 @@ void WShopScene::applyInapp(const std::string& itemId, int amount) {
     });
 }
 
-bool WShopScene::isInappTimed(const std::string& itemId) {
+bool WShopScene::isInappTimed(const std::string& itemId) { return cooldownLeft(itemId, WUtils::getTime()) > 0; }
+
+int WShopScene::cooldownLeft(const std::string& itemId, int now) {
     auto it = WConsts::inappsMap.find(itemId);
-    if (it == WConsts::inappsMap.end() || it->second.kind != 3) return false;
-    const int stamp = WGame::getGame()->getUser()->getIntData("INAPPTIME_" + itemId);
-    return static_cast<float>(WUtils::getTime()) - it->second.duration < static_cast<float>(stamp);
+    if (it == WConsts::inappsMap.end() || it->second.kind != 3) return 0;
+    // Whole seconds: the game clock is near 3e8, where a float steps by 32 s.
+    const long long stamp = WGame::getGame()->getUser()->getIntData("INAPPTIME_" + itemId);
+    const long long left = stamp + static_cast<long long>(it->second.duration) - now;
+    return left > 0 ? static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max())) : 0;
 }
 
 void WShopScene::updateTimer(const std::string& itemId, engine::Node* row) {
     auto it = WConsts::inappsMap.find(itemId);
     if (row == nullptr || it == WConsts::inappsMap.end() || it->second.kind != 3) return;
-    const int elapsed = WUtils::getTime() - WGame::getGame()->getUser()->getIntData("INAPPTIME_" + itemId);
-    const int duration = static_cast<int>(it->second.duration);
+    const int left = cooldownLeft(itemId, WUtils::getTime());
     auto* time = WUtils::getChild<engine::ui::Text>(row, "TIME", true);
     engine::Node* idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
-    const bool cooling = elapsed < duration;
+    const bool cooling = left > 0;
     if (time) {
         time->setVisible(cooling);
-        if (cooling) time->setString(WUtils::timeToString(duration - elapsed));
+        if (cooling) time->setString(WUtils::timeToString(left));
     }
     if (idle) idle->setVisible(!cooling);
 }

@@ -3,6 +3,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "menus/WShopDialog.h"
@@ -11,12 +12,20 @@
 #include "screens/WDialog.h"
 #include "services/WServices.h"
 
+#include "engine/Actions.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
 
 using namespace engine;
+
+namespace {
+
+constexpr int kStillCoolingTag = 0x5110;
+
+}  // namespace
 
 void WShopScene::clickInapp(const std::string& itemId) {
     if (isInappTimed(itemId)) return;
@@ -55,6 +64,30 @@ void WShopScene::clickInapp(const std::string& itemId) {
     }
 }
 
+void WShopScene::onRowButton(ui::Button* button) {
+    Node* row = button ? button->getParent() : nullptr;
+    if (row == nullptr) return;
+    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
+        if (rowName != row->getName()) continue;
+        if (isInappTimed(itemId))
+            showStillCooling(row);
+        else
+            clickInapp(itemId);
+        return;
+    }
+}
+
+void WShopScene::showStillCooling(Node* row) {
+    Node* time = WUtils::getChildByNameRecursevly(row, "TIME");
+    if (time == nullptr || time->getActionByTag(kStillCoolingTag) != nullptr) return;
+    // A short "not yet" wiggle that ends where it began.
+    Action* wiggle = Sequence::create({MoveBy::create(0.05f, {-8, 0}), MoveBy::create(0.1f, {16, 0}),
+                                       MoveBy::create(0.1f, {-16, 0}), MoveBy::create(0.05f, {8, 0})});
+    wiggle->setTag(kStillCoolingTag);
+    time->runAction(wiggle);
+    WGame::getGame()->getSoundManager()->playSound(WSound::click);
+}
+
 void WShopScene::updateInapps(Node* root) {
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
@@ -68,7 +101,7 @@ void WShopScene::updateInapps(Node* root) {
         const WConsts::WInappInfo& info = it->second;
         bool visible = true;
         if (info.kind == 4)
-            visible = static_cast<float>(WUtils::getTime() - user->getIntData(WSave::FirstSessionTime)) >= info.duration;
+            visible = WUtils::getTime() - user->getIntData(WSave::FirstSessionTime) >= static_cast<int>(info.duration);
         else if (info.kind == 1)
             visible = !user->getBoolData("INAPP_" + itemId);
         if (itemId == WConsts::inappVkInvite || itemId == WConsts::inappVkJoin) visible = visible && network == WConsts::SS_VK;

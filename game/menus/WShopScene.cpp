@@ -65,12 +65,6 @@ void WShopScene::update(float dt) {
         updateTimer(itemId, WUtils::getChildByNameRecursevly(mRoot, rowName));
 }
 
-void WShopScene::onButtonClicked(ui::Button* button) {
-    Node* row = button->getParent();
-    if (row == nullptr) return;
-    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
-        if (rowName == row->getName()) clickInapp(itemId);
-    }
-}
+void WShopScene::onButtonClicked(ui::Button* button) { onRowButton(button); }
 
 void WShopScene::doBack() { WGame::getGame()->changeScene(WConsts::SPLAY, "cross"); }

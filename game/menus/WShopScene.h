@@ -36,10 +36,17 @@ public:
     static void applyInapp(const std::string& itemId, int amount);
     // True while a cooldown item waits after its last grant.
     static bool isInappTimed(const std::string& itemId);
+    // Whole seconds a cooldown item still waits at game-clock time now; 0 when it is free or has no cooldown.
+    static int cooldownLeft(const std::string& itemId, int now);
     // Shows a cooldown row's countdown ("TIME") or its idle look ("NO_TIME").
     static void updateTimer(const std::string& itemId, engine::Node* row);
     // Starts what a reward row offers: a video, the offer wall, an invitation, the group join.
     static void clickInapp(const std::string& itemId);
+    // A tap on a button of a reward row (the button's parent): the row's offer, or, while the row waits out
+    // its cooldown, a shake of its countdown so the tap is seen to be heard.
+    static void onRowButton(engine::ui::Button* button);
+    // The shake of a cooling row's countdown ("TIME"); a shake already running is left to finish.
+    static void showStillCooling(engine::Node* row);
     // Shows or hides every reward row below root and writes its amount.
     static void updateInapps(engine::Node* root);
     // Places the visible rows of a scroll view in two columns from the top; f is the share of the width

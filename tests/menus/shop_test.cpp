@@ -1,0 +1,161 @@
+// The shop's reward rows on the real screens, by taps: translated texts, the cooldown row, the invite list.
+#include "GameFixture.h"
+
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "menus/WShopDialog.h"
+#include "menus/WShopScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialogManager.h"
+#include "screens/WScene.h"
+#include "services/WCallbacks.h"
+
+#include "engine/Director.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+class ShopTest : public GameFixture {
+protected:
+    enum class Place { Scene, Dialog };
+
+    void SetUp() override {
+        useBuiltAssets();
+        // Texts unlike the layouts' own, so a text left untranslated shows.
+        writeLocalization("en", {{"ALPHABET", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+                                 {"LOC_INAPP_SHOW_ADS", "Watch it"},
+                                 {"LOC_INAPP_FB_INVITE", "Bring friends"},
+                                 {"LOC_SHOP_GET", "Take"},
+                                 {"LOC_BTN_INVITE", "Ask along"}});
+        load();
+        mGame->setLang("en");
+        mGame->getUser()->setBoolData(WSave::FirstTimePlay, false);
+        Director::getInstance()->runWithScene(mGame->runGame());
+        mDriver->advance(1.0f);
+        mScreen = WScene::createScene<WScene>();
+        mGame->registerScene("screen", mScreen);
+    }
+    // The rows where the player meets them: the shop screen, or the shop dialog over another screen.
+    Node* open(Place place) {
+        if (place == Place::Scene) {
+            mGame->changeScene(WConsts::SSHOP, "");
+            mDriver->advance(0.5f);
+            return mGame->getCurrentScene();
+        }
+        mGame->changeScene("screen", "");
+        mDriver->advance(0.5f);
+        WShopDialog::show();
+        mDriver->advance(0.5f);
+        return mScreen->getDialogManager()->getDialogs().back();
+    }
+    static const char* name(Place place) { return place == Place::Scene ? "scene" : "dialog"; }
+    Node* find(Node* root, const std::string& name) { return WUtils::getChildByNameRecursevly(root, name); }
+    std::string text(Node* root, const std::string& name) {
+        auto* t = WUtils::getChild<ui::Text>(root, name, true);
+        return t ? t->getString() : "<none>";
+    }
+    static bool shown(Node* node) {
+        for (Node* n = node; n; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+        }
+        return node != nullptr;
+    }
+    void tapNode(Node* node) {
+        ASSERT_NE(node, nullptr);
+        const Size s = node->getContentSize();
+        mDriver->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    int videosAsked() {
+        int n = 0;
+        for (const auto& [type, placement] : mAds->shown) n += type == WAds::RewardedVideo && placement == "show_ads";
+        return n;
+    }
+
+    WScene* mScreen = nullptr;
+};
+
+TEST_F(ShopTest, RowsStayTranslatedAfterAGrant) {
+    for (Place place : {Place::Scene, Place::Dialog}) {
+        SCOPED_TRACE(name(place));
+        Node* root = open(place);
+        ASSERT_EQ(text(root, "LOC_INAPP_SHOW_ADS"), "Watch it");
+        WShopScene::applyInapp(WConsts::inappFBInvite, -1);
+        mDriver->advance(0.5f);
+        EXPECT_EQ(text(root, "LOC_INAPP_SHOW_ADS"), "Watch it");
+        EXPECT_EQ(text(root, "LOC_INAPP_FB_INVITE"), "Bring friends");
+        EXPECT_EQ(text(find(root, "INAPP_FB_INVITE"), "LOC_SHOP_GET"), "Take");
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    }
+}
+
+TEST_F(ShopTest, CoolingVideoShowsItsTimeInsteadOfGetAndAnswersATap) {
+    for (Place place : {Place::Scene, Place::Dialog}) {
+        SCOPED_TRACE(name(place));
+        WUser* user = mGame->getUser();
+        user->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 60);
+        Node* row = find(open(place), "INAPP_SHOW_ADS");
+        ASSERT_NE(row, nullptr);
+        mDriver->step();
+        Node* time = find(row, "TIME");
+        EXPECT_TRUE(shown(time));
+        EXPECT_FALSE(shown(find(row, "LOC_SHOP_GET"))) << "the time takes the place of the label";
+        const std::string left = text(row, "TIME");
+        EXPECT_TRUE(left == "14:00" || left == "14 00" || left == "13:59" || left == "13 59") << left;
+
+        const int energy = user->getIntData(WSave::Energy);
+        const Vec2 at = time->getPosition();
+        tapNode(find(row, "BTN_GET"));
+        EXPECT_EQ(videosAsked(), 0) << "no video while it cools down";
+        EXPECT_GT(time->getNumberOfRunningActions(), 0u) << "but the countdown answers the tap";
+        mDriver->advance(0.5f);
+        EXPECT_EQ(time->getPosition(), at) << "and ends where it began";
+        EXPECT_EQ(user->getIntData(WSave::Energy), energy);
+
+        user->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 900);
+        mDriver->step();
+        EXPECT_FALSE(shown(time));
+        EXPECT_TRUE(shown(find(row, "LOC_SHOP_GET")));
+        tapNode(find(row, "BTN_GET"));
+        EXPECT_EQ(videosAsked(), 1) << "a cooled-down row plays its video";
+        mAds->shown.clear();
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    }
+}
+
+TEST_F(ShopTest, CooldownCountsWholeSeconds) {
+    const int now = 300'000'000;  // about where the game clock stands these years
+    const struct {
+        const char* item;
+        int stampFromNow;
+        int left;
+    } cases[] = {
+        {"show_ads", 0, 900},   {"show_ads", -60, 840}, {"show_ads", -899, 1}, {"show_ads", -900, 0},
+        {"show_ads", -901, 0},  {"show_ads", 10, 910},  // a clock set back waits the longer
+        {"star_ads", -899, 1},  {"fb_invite", 0, 0},    // only cooldown items wait
+    };
+    for (const auto& c : cases) {
+        mGame->getUser()->setIntData(std::string("INAPPTIME_") + c.item, now + c.stampFromNow);
+        EXPECT_EQ(WShopScene::cooldownLeft(c.item, now), c.left) << c.item << " stamped at " << c.stampFromNow;
+    }
+}
+
+TEST_F(ShopTest, InviteListIsTranslatedAndStartsAtTheTop) {
+    mGame->changeScene("screen", "");
+    mDriver->advance(0.5f);
+    WInviteDialog::show();
+    WVKCallback::mFriends = R"({"name":"get_friends","users":[{"id":"1","name":"Ann","avatar":""},{"id":"2","name":"Bo","avatar":""}]})";
+    mDriver->advance(0.5f);
+    WDialog* dialog = mScreen->getDialogManager()->getDialogs().back();
+    auto* scroll = WUtils::getChild<ui::ScrollView>(dialog, "SCROLL", true);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(scroll->getInnerContainer()->getChildren().size(), 2u);
+    Node* first = scroll->getInnerContainer()->getChildren().front();
+    EXPECT_EQ(text(first, "NAME"), "Ann");
+    EXPECT_EQ(text(first, "LOC_BTN_INVITE"), "Ask along");
+    const float rowTop = first->convertToWorldSpace({0, first->getContentSize().height}).y;
+    const float viewTop = scroll->convertToWorldSpace({0, scroll->getContentSize().height}).y;
+    EXPECT_NEAR(rowTop, viewTop, 0.5f) << "a short list starts at the top";
+    WVKCallback::mFriends.clear();
+}
