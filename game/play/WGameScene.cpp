@@ -115,9 +115,9 @@ void WGameScene::update(float dt) {
     for (int i = 0; i < 3; ++i) {
         if (mStarButtons[i] == nullptr) continue;
         const bool lit = WConsts::timePerStars[static_cast<std::size_t>(i)] < mTime;
-        if (lit != mStarButtons[i]->isEnabled()) {
-            mStarNodes[i]->runAction(Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
-        }
+        // Only on a change: each call refreshes the button's look and starts its zoom actions.
+        if (lit == mStarButtons[i]->isEnabled()) continue;
+        mStarNodes[i]->runAction(Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
         mStarButtons[i]->setEnabled(lit);
     }
     if (mWordsCount)

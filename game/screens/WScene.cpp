@@ -21,7 +21,9 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 using namespace engine;
 
@@ -42,6 +44,38 @@ void walkBreadthFirst(Node* root, Visit visit) {
 
 }  // namespace
 
+void WScene::addPatternMargins() {
+    // The pattern tiles the whole design area, but the opaque background covers the base area: only the
+    // strips beside or above and below it, which a window of another shape shows, are drawn. Each strip
+    // shows the part of the tiling it would have shown under one sprite of the design area's size.
+    const Size design = Director::getInstance()->getWinSize();
+    const Size base = WConsts::baseResolution;
+    const float sideW = (design.width - base.width) / 2;
+    const float capH = (design.height - base.height) / 2;
+    std::vector<Rect> strips;  // in design coordinates
+    if (sideW > 0) {
+        strips.push_back({0, 0, sideW, design.height});
+        strips.push_back({design.width - sideW, 0, sideW, design.height});
+    }
+    if (capH > 0) {
+        const float x = std::max(0.f, sideW);
+        const float w = design.width - 2 * x;
+        strips.push_back({x, 0, w, capH});
+        strips.push_back({x, design.height - capH, w, capH});
+    }
+    for (const Rect& strip : strips) {
+        // Texture rows count down from the design area's top edge.
+        const Rect rect{strip.getMinX(), design.height - strip.getMaxY(), strip.size.width, strip.size.height};
+        Sprite* pattern = Sprite::create("graphics/pattern_bg.png", rect);
+        if (pattern == nullptr) return;
+        pattern->getTexture()->setTexParameters(
+            {Texture2D::Filter::Nearest, Texture2D::Filter::Nearest, Texture2D::Wrap::Repeat, Texture2D::Wrap::Repeat});
+        pattern->setAnchorPoint({0, 0});
+        pattern->setPosition(strip.origin);
+        addChild(pattern, -2);
+    }
+}
+
 WScene::WScene() : mBackgroundColor(WConsts::backgroundColor), mDialogManager(new WDialogManager()) {}
 
 WScene::~WScene() { delete mDialogManager; }
@@ -56,16 +90,7 @@ bool WScene::init() {
     mTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mTouchListener.get(), this);
 
-    const Size design = Director::getInstance()->getWinSize();
-    if (mPattern) {
-        if (Sprite* pattern = Sprite::create("graphics/pattern_bg.png", Rect{0, 0, design.width, design.height})) {
-            Texture2D* texture = pattern->getTexture();
-            texture->setTexParameters({Texture2D::Filter::Nearest, Texture2D::Filter::Nearest, Texture2D::Wrap::Repeat,
-                                       Texture2D::Wrap::Repeat});
-            pattern->setPosition(design.width / 2, design.height / 2);
-            addChild(pattern, -2);
-        }
-    }
+    if (mPattern) addPatternMargins();
     LayerColor* background = LayerColor::create(mBackgroundColor);
     if (background) {
         if (mPattern) {

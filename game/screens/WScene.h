@@ -81,6 +81,8 @@ protected:
     bool mPattern = true;
 
 private:
+    void addPatternMargins();
+
     WDialogManager* mDialogManager;
     engine::RefPtr<engine::EventListenerTouchOneByOne> mTouchListener;
     engine::RefPtr<engine::EventListenerKeyboard> mBackListener;

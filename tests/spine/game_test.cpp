@@ -11,7 +11,12 @@
 #include "screens/WTransitionCrossFade.h"
 
 #include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/Transition.h"
+#include "engine/View.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -248,4 +253,56 @@ TEST_F(GameTest, SplashAfterASlowLoadLeavesAtOnce) {
     // The frame after a load that took two seconds.
     Director::getInstance()->mainLoop(2.0f);
     EXPECT_EQ(mGame->getCurrentScene()->getName(), WConsts::SPLAY);
+}
+
+// The opaque background covers the base area; the pattern shows around it in a window of another shape,
+// exactly as one tiling of the whole design area would, and nowhere at 9:16.
+TEST_F(GameTest, BackgroundPatternFillsTheMarginsOfAWindowOfAnotherShape) {
+    useBuiltAssets();
+    makeGame();
+    const Size frames[] = {{720, 1280}, {960, 1280}, {720, 1560}};
+    for (const Size& frame : frames) {
+        View* view = Director::getInstance()->getView();
+        view->setFrameSize(frame);
+        view->setDesignResolutionSize(frame.width, frame.height, ResolutionPolicy::ShowAll);
+        WScene* scene = WScene::createScene<WScene>();
+        ASSERT_NE(scene, nullptr);
+        Director::getInstance()->setClearColor({1, 0, 1, 1});
+        Director::getInstance()->runWithScene(scene);
+        mDriver->step();
+        SoftwareRenderer shown(*view);
+        Director::getInstance()->render(shown);
+
+        // What the margins must show: the picture tiled over the whole design area.
+        Scene* reference = Scene::create();
+        Sprite* tiled = Sprite::create("graphics/pattern_bg.png", Rect{0, 0, frame.width, frame.height});
+        ASSERT_NE(tiled, nullptr);
+        tiled->getTexture()->setTexParameters(
+            {Texture2D::Filter::Nearest, Texture2D::Filter::Nearest, Texture2D::Wrap::Repeat, Texture2D::Wrap::Repeat});
+        tiled->setPosition(frame.width / 2, frame.height / 2);
+        reference->addChild(tiled);
+        SoftwareRenderer pattern(*view);
+        pattern.beginFrame({1, 0, 1, 1});
+        reference->visit(pattern, AffineTransform::identity(), 255, Color3B::white());
+
+        const int marginX = static_cast<int>(frame.width - 720) / 2, marginY = static_cast<int>(frame.height - 1280) / 2;
+        const Color4B background = WConsts::backgroundColor;
+        int marginPixels = 0, wrong = 0, uncovered = 0;
+        for (int y = 0; y < shown.getHeight(); y += 3) {
+            for (int x = 0; x < shown.getWidth(); x += 3) {
+                const bool inBase = x >= marginX && x < marginX + 720 && y >= marginY && y < marginY + 1280;
+                if (inBase) {
+                    uncovered += !(shown.pixelAt(x, y) == background);
+                } else {
+                    ++marginPixels;
+                    wrong += !(shown.pixelAt(x, y) == pattern.pixelAt(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(uncovered, 0) << frame.width << "x" << frame.height << ": the base area shows the background";
+        EXPECT_EQ(wrong, 0) << frame.width << "x" << frame.height << ": of " << marginPixels << " margin pixels";
+        if (frame.width != 720 || frame.height != 1280) {
+            EXPECT_GT(marginPixels, 1000);
+        }
+    }
 }
