@@ -6,6 +6,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "progress/WSave.h"
+#include "screens/WDialog.h"
 #include "screens/WScene.h"
 
 #include "engine/FileUtils.h"
@@ -74,15 +75,18 @@ void WUser::init() {
     WSave::setDefaults(*this);
     mChanged = false;
     mKeepFile = false;
+    mSaveFailing = false;
     mSavePath = engine::FileUtils::instance().getWritablePath() + kSaveFile;
     initUserData();
     load();
 }
 
 void WUser::update() {
-    if (!mChanged) return;
-    save();
-    mChanged = false;
+    if (mChanged) {
+        save();
+        mChanged = false;
+    }
+    if (mSaveFailing && !mToldPlayer) tellPlayerOnce();
 }
 
 void WUser::initUserData() {
@@ -152,12 +156,30 @@ void WUser::save() {
     if (mSavePath.empty()) return;
     if (mKeepFile) {
         // The file there could not be read; it may hold progress that a fresh profile must not replace.
+        mSaveFailing = true;
         return;
     }
-    // The write goes through a temporary file and a rename: a crash mid-write leaves the old file whole.
+    // The write goes through a temporary file and a rename: a failure or a crash mid-write leaves the old
+    // file whole. A failed write is tried again at the next change.
     std::string error;
-    if (!engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &error))
-        engine::log("%s: progress not saved: %s", mSavePath.c_str(), error.c_str());
+    if (engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &error)) {
+        if (mSaveFailing) engine::log("%s: saved again", mSavePath.c_str());
+        mSaveFailing = false;
+        return;
+    }
+    engine::log("%s: progress not saved: %s", mSavePath.c_str(), error.c_str());
+    mSaveFailing = true;
+}
+
+void WUser::tellPlayerOnce() {
+    const WGame* game = WGame::getGame();
+    // The splash goes away by itself at once, and a message on it with it.
+    WScene* scene = game != nullptr ? game->getCurrentScene() : nullptr;
+    if (scene == nullptr || scene == game->getScene("SPLASH") || game->getDataBase() == nullptr) return;
+    mToldPlayer = true;
+    const WDataBase* dataBase = game->getDataBase();
+    WDialog::showOkDialog(dataBase->localizate("LOC_SAVE_FAILED_TITLE"), dataBase->localizate("LOC_SAVE_FAILED_DESC"),
+                          nullptr);
 }
 
 bool WUser::keepAside(const std::string& text) const {
@@ -171,8 +193,23 @@ bool WUser::keepAside(const std::string& text) const {
     return !text.empty() && engine::FileUtils::instance().writeStringToFile(text, aside);
 }
 
+void WUser::removeStaleTemporaries() const {
+    namespace fs = std::filesystem;
+    // Saves interrupted by a kill or a power cut leave their temporary behind; older builds named each
+    // one differently, so they piled up.
+    const fs::path save(mSavePath);
+    const std::string prefix = fs::path(engine::FileUtils::temporaryPathFor(mSavePath)).filename().string();
+    std::error_code error;
+    for (fs::directory_iterator entry(save.parent_path(), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->path().filename().string().rfind(prefix, 0) == 0 && entry->is_regular_file(ignored))
+            fs::remove(entry->path(), ignored);
+    }
+}
+
 void WUser::load() {
     if (mSavePath.empty()) return;
+    removeStaleTemporaries();
     const engine::FileUtils::ReadResult read = engine::FileUtils::instance().readFile(mSavePath, WJSONReader::kMaxTextSize);
     if (read.status == engine::FileUtils::ReadResult::Missing) return;
     if (read.status == engine::FileUtils::ReadResult::Failed) {

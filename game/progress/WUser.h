@@ -79,12 +79,17 @@ public:
     const std::string& getSavePath() const { return mSavePath; }
     // Whether this run leaves the save file alone because it could not be read.
     bool isKeepingFile() const { return mKeepFile; }
+    // Whether the last change could not be saved.
+    bool isSaveFailing() const { return mSaveFailing; }
     bool isChanged() const { return mChanged; }
 
 private:
     // Puts an unusable save file aside, so that the next save does not destroy the only copy; false when
     // it could be neither moved nor copied.
     bool keepAside(const std::string& text) const;
+    void removeStaleTemporaries() const;
+    // Shows the player, once a run, that their progress cannot be saved; waits for a screen past the splash.
+    void tellPlayerOnce();
 
     std::map<std::string, WUserData> mUserData;
     std::unordered_map<std::string, std::string> mData;
@@ -93,4 +98,6 @@ private:
     bool mChanged = false;
     // The save file exists but could not be read or put aside: this run never writes over it.
     bool mKeepFile = false;
+    bool mSaveFailing = false;
+    bool mToldPlayer = false;
 };

@@ -7,7 +7,11 @@
 #include "data/WLocalization.h"
 #include "progress/WSave.h"
 
+#include <csignal>
+#include <random>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +178,59 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
         fs::permissions(savePath(), fs::perms::owner_all, error);
         fs::remove_all(savePath(), error);
     }
+}
+
+TEST_F(SaveFaultTest, TemporariesOfInterruptedSavesAreClearedAtLoad) {
+    launch();
+    winFirstLevel();
+    const std::string good = readFile(savePath());
+    // What kills at random moments leave: the fixed temporary, cut short, and the numbered ones of
+    // older builds. Other files of the folder stay.
+    writeFile(writable.path() / "user.json.tmp", good.substr(0, 10));
+    for (const char* name : {"user.json.tmp1804289383", "user.json.tmp846930886"}) writeFile(writable.path() / name, good);
+    writeFile(writable.path() / "stats.txt", "x");
+    newGame();
+    launch();
+    EXPECT_EQ(firstLevelStars(), 3);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"stats.txt", "user.json"}));
+    user()->setEnergy(1);
+    user()->update();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"stats.txt", "user.json"}));
+}
+
+TEST_F(SaveFaultTest, SaveKilledAtRandomMomentsAlwaysLoads) {
+    launch();
+    winFirstLevel();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 8000);
+    int last = user()->getIntData(WSave::Energy);
+    for (int kill = 0; kill < 50; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves as fast as it can until it is killed; every save holds a larger energy.
+            for (int energy = last + 1;; ++energy) {
+                user()->setIntData(WSave::Energy, energy);
+                user()->update();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        newGame();
+        launch();
+        ASSERT_FALSE(user()->isKeepingFile());
+        for (const std::string& name : entries()) ASSERT_EQ(name.find(".broken-"), std::string::npos) << "kill " << kill;
+        ASSERT_EQ(firstLevelStars(), 3) << "kill " << kill;
+        const int energy = user()->getIntData(WSave::Energy);
+        ASSERT_GE(energy, last) << "kill " << kill << ": an older save came back";
+        last = energy;
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"user.json"});
 }
 
 }  // namespace

@@ -31,6 +31,25 @@ TEST_F(ServicesTest, StatsFileGainsOneRecordPerEvent) {
     EXPECT_EQ(stats.path(), FileUtils::instance().getWritablePath() + "stats.txt");
 }
 
+TEST_F(ServicesTest, StatsFileIsRotatedAtItsLimitKeepingOneOldFile) {
+    load();
+    WWinStatisticManage stats;
+    const std::string full(WWinStatisticManage::kMaxFileSize - 20, 'o');
+    std::ofstream(stats.path(), std::ios::binary) << full;
+    stats.send("a", "{}");  // 6 bytes: still fits
+    EXPECT_EQ(std::filesystem::file_size(stats.path()), full.size() + 6);
+    EXPECT_FALSE(std::filesystem::exists(stats.path() + ".1"));
+    stats.send("event", R"({"day":1})");
+    EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path()), "\n\nevent\n{\"day\":1}");
+    EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path() + ".1"), full + "\n\na\n{}");
+
+    // The next rotation replaces the old file; there are never more than two.
+    std::ofstream(stats.path(), std::ios::binary) << full;
+    stats.send("event", std::string(40, 'x'));
+    EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path() + ".1"), full);
+    EXPECT_FALSE(std::filesystem::exists(stats.path() + ".2"));
+}
+
 TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAGroupJoin) {
     struct Recorder : IWSocialShareCallback {
         std::vector<std::string> events;

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 
+#include <filesystem>
 #include <fstream>
 
 void WWinAdsManager::showAds(WAds::Type type, const std::string& placement) {
@@ -23,8 +24,14 @@ const std::string& WWinStatisticManage::path() {
 }
 
 void WWinStatisticManage::send(const std::string& event, const std::string& json) {
+    const std::string record = "\n\n" + event + "\n" + json;
+    // Left to grow, the records once filled the disk that the save needed: past the limit the file
+    // becomes the one old file kept, and a new one begins.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path(), error);
+    if (!error && size + record.size() > kMaxFileSize) std::filesystem::rename(path(), path() + ".1", error);
     // Appending gives the same file as reading it whole, adding the record and writing it back, at a cost
     // that does not grow with the file.
     std::ofstream out(path(), std::ios::binary | std::ios::app);
-    out << "\n\n" << event << "\n" << json;
+    out << record;
 }

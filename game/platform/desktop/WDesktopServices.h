@@ -2,6 +2,7 @@
 
 #include "services/WServices.h"
 
+#include <cstdint>
 #include <string>
 
 // Local stand-ins for the platform services, so every flow of the game runs on a developer's machine.
@@ -34,6 +35,8 @@ public:
     void send(const std::string& event, const std::string& json) override;
     // Where the records go, fixed at the first record.
     const std::string& path();
+    // A file that would grow past this is renamed to path() + ".1", replacing the older one.
+    static constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
 private:
     std::string mPath;
