@@ -90,8 +90,10 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
         if (!WJSONReader::parse(doc, json) || !doc.IsObject()) return;
         auto member = [&](const char* key) { auto it = doc.FindMember(key); return it == doc.MemberEnd() ? nullptr : &it->value; };
         const auto* energyValue = member("energy");
+        // The energy is what a quest reward is: without a whole number there is nothing to grant or show.
+        if (energyValue == nullptr || !energyValue->IsInt()) return;
         // A reward never takes energy away, whatever the quest service sends.
-        const int energy = (energyValue && energyValue->IsInt()) ? std::max(0, energyValue->GetInt()) : 0;
+        const int energy = std::max(0, energyValue->GetInt());
         const auto* crownValue = member("crown");
         const int crown = (crownValue && crownValue->IsInt()) ? crownValue->GetInt() : 0;
         const auto* idValue = member("id");

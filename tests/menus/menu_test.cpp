@@ -211,7 +211,12 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getEpisode(), episode(0));
     EXPECT_EQ(level->getLevel(), 0);
-    EXPECT_EQ(mStats->sent.back().first == "tutorial_pass" || !mStats->sent.empty(), true);
+    std::vector<std::string> passes;
+    for (const auto& [event, json] : mStats->sent) {
+        if (event == "tutorial_pass") passes.push_back(json);
+    }
+    ASSERT_EQ(passes.size(), 1u) << "one pass, for the right word only";
+    EXPECT_EQ(passes[0], "{}") << "without the common fields";
 }
 
 TEST_F(MenuTest, CrownGrowsWithTheScore) {

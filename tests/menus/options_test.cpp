@@ -23,6 +23,12 @@ struct Network : WWinSocialShare {
     std::string getUserInformation() override { return isLoggedIn() ? info : std::string(); }
 };
 
+// A screen that counts how often the game language is set while it shows.
+struct CountingScene : WScene {
+    int relocalized = 0;
+    void onLocalizationChanged() override { ++relocalized; }
+};
+
 }  // namespace
 
 class OptionsTest : public GameFixture {
@@ -35,7 +41,7 @@ protected:
         mGame->setSocialShare(WConsts::SS_FACEBOOK, &mFb);
         mGame->loadAllScenes();
         mGame->setLang("en");
-        mScene = WScene::createScene<WScene>();
+        mScene = WScene::createScene<CountingScene>();
         mGame->registerScene("screen", mScene);
         mGame->changeScene("screen", "");
         mDriver->advance(0.3f);
@@ -62,7 +68,7 @@ protected:
     }
 
     Network mVk, mFb;
-    WScene* mScene = nullptr;
+    CountingScene* mScene = nullptr;
     WOptionsDialog* mDialog = nullptr;
 };
 
@@ -74,14 +80,14 @@ TEST_F(OptionsTest, LanguagePageAndTheActiveNetwork) {
     tap("BTN_LANG");
     EXPECT_TRUE(shown("LANGUAGES"));
     EXPECT_TRUE(WUtils::getChildByNameRecursevly(WUtils::getChildByNameRecursevly(mDialog, "EN"), "SELECTED")->isVisible());
-    const std::size_t writesBefore = mGame->getUser()->getStringData(WSave::OptionsLang).size();
     tap("EN");
     EXPECT_TRUE(shown("OPTIONS")) << "the current language only returns to the main page";
-    EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang).size(), writesBefore);
+    EXPECT_EQ(mScene->relocalized, 0) << "and is not set again";
 
     tap("BTN_LANG");
     tap("RU");
     EXPECT_EQ(mGame->getLang(), "ru");
+    EXPECT_EQ(mScene->relocalized, 1);
     EXPECT_EQ(mGame->getUser()->getStringData(WSave::OptionsLang), "ru");
     EXPECT_TRUE(shown("OPTIONS"));
     EXPECT_TRUE(shown("BTN_GROUP_VK")) << "Russian players meet on VK";
