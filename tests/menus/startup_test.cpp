@@ -1,0 +1,124 @@
+// The desktop start as it is shipped: the game booted through WApplication with its own services, and the
+// rewards that depend on how start-up wired them reached by taps.
+#include "GameFixture.h"
+
+#include "core/WApplication.h"
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WEpisodeSelection.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialog.h"
+#include "screens/WDialogManager.h"
+#include "screens/WScene.h"
+
+#include "engine/Director.h"
+#include "engine/ui/ScrollView.h"
+
+#include <ctime>
+#include <fstream>
+
+using namespace engine;
+
+class DesktopStartTest : public GameFixture {
+protected:
+    void SetUp() override {
+        useBuiltAssets(true);
+        // A returning player: past the first run and the first level, today's daily bonus taken.
+        std::filesystem::create_directories(mData);
+        std::ofstream(mData / "user.json") << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1","DAILY_BONUS_LAST_DATE":")"
+                                           << std::time(nullptr) / 86400 << R"("},"episodes":[]})";
+        ASSERT_TRUE(mDriver->launch(mApp));
+        mGame = WGame::getGame();
+        ASSERT_NE(mGame, nullptr);
+        mDriver->advance(1.5f);  // the splash loads everything and hands over to the menu
+        ASSERT_EQ(mGame->getCurrentScene(), mGame->getScene(WConsts::SPLAY));
+    }
+    WUser* user() { return mGame->getUser(); }
+    int energy() { return user()->getIntData(WSave::Energy); }
+    WScene* scene() { return mGame->getCurrentScene(); }
+    WDialog* topDialog() {
+        const auto& dialogs = scene()->getDialogManager()->getDialogs();
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
+    // Taps the centre of the node called name below root, then lets the frames run.
+    void tap(Node* root, const std::string& name, float wait = 0.5f) {
+        Node* node = WUtils::getChildByNameRecursevly(root, name);
+        ASSERT_NE(node, nullptr) << name;
+        const Size s = node->getContentSize();
+        mDriver->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+        mDriver->advance(wait);
+    }
+    // Taps the "Get" button of a shop row.
+    void tapRow(const std::string& row) { tap(WUtils::getChildByNameRecursevly(scene(), row), "BTN_GET"); }
+    void closeMessage() {
+        ASSERT_NE(topDialog(), nullptr) << "a reward message";
+        tap(topDialog(), "BTN_OK");
+        EXPECT_EQ(topDialog(), nullptr);
+    }
+
+    WApplication mApp;
+};
+
+TEST_F(DesktopStartTest, RewardsReachThePlayerThroughTheDesktopServices) {
+    tap(scene(), "BTN_SHOP");
+    ASSERT_EQ(scene(), mGame->getScene(WConsts::SSHOP));
+
+    int before = energy();
+    tapRow("INAPP_SHOW_ADS");
+    EXPECT_EQ(energy(), before + 10) << "the desktop video finishes at once and the advertisement callback pays";
+    closeMessage();
+
+    // Facebook: the first tap logs in, the second asks for invitations; the network's reply names the friends.
+    before = energy();
+    tapRow("INAPP_FB_INVITE");
+    tapRow("INAPP_FB_INVITE");
+    IWSocialShare* fb = mGame->getSocialShare(WConsts::SS_FACEBOOK);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_TRUE(fb->isLoggedIn());
+    fb->onEvent(R"({"name":"invite","users":["f1","f2"]})");
+    mDriver->advance(0.5f);
+    EXPECT_EQ(user()->getStringData(WSave::FBInvatedUsers), "f1,f2");
+    EXPECT_EQ(energy(), before + 2 * 2);
+    scene()->getDialogManager()->dismissAll();
+
+    // VK, for Russian players: log in, say yes to the group, and the desktop network answers the join.
+    mGame->setLang("ru");
+    mGame->changeScene(WConsts::SPLAY, "");
+    mDriver->advance(0.5f);
+    tap(scene(), "BTN_SHOP");
+    before = energy();
+    tapRow("INAPP_VK_JOIN");
+    tapRow("INAPP_VK_JOIN");
+    ASSERT_NE(topDialog(), nullptr) << "the join question";
+    tap(topDialog(), "BTN_YES");
+    EXPECT_TRUE(user()->getBoolData("VK_JOIN"));
+    EXPECT_EQ(energy(), before + 10);
+    closeMessage();
+
+    WDailyQuestsManager* quests = mGame->getDailyQuestsManager();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_FALSE(quests->isAvail()) << "the desktop has no quests of its own";
+    before = energy();
+    quests->onQuestCompleted(R"({"energy":3})");
+    mDriver->advance(0.5f);
+    EXPECT_EQ(energy(), before + 3);
+    closeMessage();
+
+    mGame->changeScene(WConsts::SPLAY, "");
+    mDriver->advance(0.5f);
+    tap(scene(), "BTN_PLAY");
+    auto* list = dynamic_cast<WEpisodeSelection*>(scene());
+    ASSERT_NE(list, nullptr);
+    WEpisode* animals = mGame->getDataBase()->getEpisode(1);
+    user()->setIntData(WSave::StarsCount, WUtils::toInt(animals->getInfo("price")) - 1);
+    tap(list->getScrollView()->getChildren()[2], "EPISODE_PLAY");
+    ASSERT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "one star short";
+    const int stars = user()->getIntData(WSave::StarsCount);
+    before = energy();
+    tap(topDialog(), "BTN_BUY", 1.5f);
+    EXPECT_EQ(user()->getIntData(WSave::StarsCount), stars + 1) << "the video gives one star";
+    EXPECT_EQ(energy(), before) << "and no energy";
+}
