@@ -94,45 +94,96 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
     }
 }
 
-void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, const Vertex& vb, const Vertex& vc) {
+namespace {
+
+// Positions in 1/256 of a pixel, as graphics hardware snaps them, so that edge tests are exact.
+struct FixedPoint {
+    std::int64_t x, y;
+};
+
+constexpr std::int64_t kSubpixels = 256;
+
+FixedPoint toFixed(Vec2 p) {
+    return {static_cast<std::int64_t>(std::llround(static_cast<double>(p.x) * kSubpixels)),
+            static_cast<std::int64_t>(std::llround(static_cast<double>(p.y) * kSubpixels))};
+}
+
+// Twice the signed area of (from, to, p); positive on the inner side of an edge of a triangle whose
+// corners run so that its own area is positive.
+std::int64_t edgeValue(FixedPoint from, FixedPoint to, FixedPoint p) {
+    return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
+}
+
+// The fill rule: a pixel centre exactly on an edge belongs to the triangle when the edge is a left edge
+// (inside lies to its right) or a level bottom edge (inside above it), so two triangles that share an edge
+// neither both draw its pixels nor both leave them out. Left and bottom rather than the usual top-left
+// because that is what the window's GL renderer shows (it draws bottom-up). Returns what a value on the
+// edge needs added to count as inside (>= 0).
+std::int64_t edgeBias(FixedPoint from, FixedPoint to) {
+    const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+    return dy < 0 || (dy == 0 && dx < 0) ? 0 : -1;
+}
+
+}  // namespace
+
+void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, const Vertex& vb0, const Vertex& vc0) {
     const Vec2 a = mView.designToFrame(va.position);
-    const Vec2 b = mView.designToFrame(vb.position);
-    const Vec2 c = mView.designToFrame(vc.position);
-    const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::abs(area) < 1e-6f) return;
+    // Texels per pixel along the first edge decide between the minifying and the magnifying filter.
+    bool magnified = true;
+    if (texture) {
+        const Vec2 b = mView.designToFrame(vb0.position);
+        const float du = (vb0.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getPixelsWide());
+        const float dv = (vb0.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getPixelsHigh());
+        const float pixels = a.distance(b);
+        magnified = pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
+    }
+
+    const FixedPoint pa = toFixed(a);
+    FixedPoint pb = toFixed(mView.designToFrame(vb0.position));
+    FixedPoint pc = toFixed(mView.designToFrame(vc0.position));
+    const Vertex* vb = &vb0;
+    const Vertex* vc = &vc0;
+    std::int64_t area = edgeValue(pa, pb, pc);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(pb, pc);
+        std::swap(vb, vc);
+        area = -area;
+    }
 
     PixelRect bounds{0, 0, mWidth, mHeight};
     if (!mClips.empty()) {
         const PixelRect& clip = mClips.back();
         bounds = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(mWidth, clip.x1), std::min(mHeight, clip.y1)};
     }
-    const int x0 = std::max(bounds.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(bounds.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(bounds.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(bounds.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    auto pixelFloor = [](std::int64_t v) { return static_cast<int>(std::floor(static_cast<double>(v) / kSubpixels)); };
+    auto pixelCeil = [](std::int64_t v) { return static_cast<int>(std::ceil(static_cast<double>(v) / kSubpixels)); };
+    const int x0 = std::max(bounds.x0, pixelFloor(std::min({pa.x, pb.x, pc.x})));
+    const int x1 = std::min(bounds.x1, pixelCeil(std::max({pa.x, pb.x, pc.x})));
+    const int y0 = std::max(bounds.y0, pixelFloor(std::min({pa.y, pb.y, pc.y})));
+    const int y1 = std::min(bounds.y1, pixelCeil(std::max({pa.y, pb.y, pc.y})));
+    if (x0 >= x1 || y0 >= y1) return;
 
-    // Texels per pixel decide between the minifying and the magnifying filter.
-    bool magnified = true;
-    if (texture) {
-        const float du = (vb.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getPixelsWide());
-        const float dv = (vb.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getPixelsHigh());
-        const float pixels = a.distance(b);
-        magnified = pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
-    }
+    const std::int64_t bias0 = edgeBias(pb, pc), bias1 = edgeBias(pc, pa), bias2 = edgeBias(pa, pb);
+    // One pixel to the right changes each edge value by a constant.
+    const std::int64_t step0 = -(pc.y - pb.y) * kSubpixels, step1 = -(pa.y - pc.y) * kSubpixels,
+                       step2 = -(pb.y - pa.y) * kSubpixels;
+    const double toWeight = 1.0 / static_cast<double>(area);
 
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
-            const float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
+        const FixedPoint rowStart{x0 * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
+        std::int64_t e0 = edgeValue(pb, pc, rowStart), e1 = edgeValue(pc, pa, rowStart), e2 = edgeValue(pa, pb, rowStart);
+        for (int x = x0; x < x1; ++x, e0 += step0, e1 += step1, e2 += step2) {
+            if (e0 + bias0 < 0 || e1 + bias1 < 0 || e2 + bias2 < 0) continue;
+            const float w0 = static_cast<float>(static_cast<double>(e0) * toWeight);
+            const float w1 = static_cast<float>(static_cast<double>(e1) * toWeight);
             const float w2 = 1 - w0 - w1;
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             auto lerp = [&](float fa, float fb, float fc) { return fa * w0 + fb * w1 + fc * w2; };
-            Rgba src{lerp(va.color.r, vb.color.r, vc.color.r) / 255.f, lerp(va.color.g, vb.color.g, vc.color.g) / 255.f,
-                     lerp(va.color.b, vb.color.b, vc.color.b) / 255.f, lerp(va.color.a, vb.color.a, vc.color.a) / 255.f};
+            Rgba src{lerp(va.color.r, vb->color.r, vc->color.r) / 255.f, lerp(va.color.g, vb->color.g, vc->color.g) / 255.f,
+                     lerp(va.color.b, vb->color.b, vc->color.b) / 255.f, lerp(va.color.a, vb->color.a, vc->color.a) / 255.f};
             if (texture) {
-                const Rgba t = sample(*texture, lerp(va.texCoord.x, vb.texCoord.x, vc.texCoord.x),
-                                      lerp(va.texCoord.y, vb.texCoord.y, vc.texCoord.y), magnified);
+                const Rgba t = sample(*texture, lerp(va.texCoord.x, vb->texCoord.x, vc->texCoord.x),
+                                      lerp(va.texCoord.y, vb->texCoord.y, vc->texCoord.y), magnified);
                 src = {src.r * t.r, src.g * t.g, src.b * t.b, src.a * t.a};
             }
             if (src.a <= 0) continue;

@@ -19,6 +19,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -96,8 +98,9 @@ void WEpisodeSelection::initEpisodes() {
     const float h = itemSize.height;
     const float inner = 80 + static_cast<float>(items.size()) * 1.1f * h;
     mScrollView->setInnerContainerSize({width, inner});
+    // Whole units: the cards are pictures drawn one texel to a pixel, crisp only on the pixel grid.
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setPosition(width / 2, inner - (static_cast<float>(i + 1) * 1.1f - 0.55f) * h);
+        items[i]->setPosition(std::round(width / 2), std::round(inner - (static_cast<float>(i + 1) * 1.1f - 0.55f) * h));
 }
 
 void WEpisodeSelection::updateEpisodes() {

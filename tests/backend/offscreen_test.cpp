@@ -109,3 +109,64 @@ TEST_F(OffscreenTest, ClippingKeepsDrawingInsideTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Black at half opacity on white: a pixel drawn once reads 127 or 128, twice 64.
+struct Coverage {
+    int once = 0, twice = 0;
+};
+
+Coverage countCoverage(const SoftwareRenderer& renderer) {
+    Coverage c;
+    for (std::size_t i = 0; i < renderer.getPixels().size(); i += 4) {
+        const std::uint8_t v = renderer.getPixels()[i];
+        c.once += v > 100 && v < 160;
+        c.twice += v < 100;
+    }
+    return c;
+}
+
+}  // namespace
+
+// Triangles that share an edge draw each pixel along it exactly once, wherever the edge falls between
+// pixel centres: half-transparent items placed on half pixels showed dotted lines along their seams.
+TEST_F(OffscreenTest, SharedEdgesAreDrawnOnceWhereverTheyFall) {
+    const View& view = *Director::getInstance()->getView();
+    const Color4B ink{0, 0, 0, 128};
+    for (const float offset : {0.f, 0.25f, 0.5f, 0.75f, 0.3333f}) {
+        SCOPED_TRACE(offset);
+        SoftwareRenderer renderer(view);
+        renderer.beginFrame({1, 1, 1, 1});
+        // Two 20 × 20 squares side by side, each as two triangles (a diagonal seam and a shared side).
+        const float x = 100 + offset, y = 100 + offset;
+        for (const float left : {x, x + 20}) {
+            const Vertex quad[4] = {{{left, y}, {}, ink}, {{left + 20, y}, {}, ink},
+                                    {{left + 20, y + 20}, {}, ink}, {{left, y + 20}, {}, ink}};
+            const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+            renderer.drawTriangles(nullptr, quad, 4, indices, 6);
+        }
+        const Coverage c = countCoverage(renderer);
+        EXPECT_EQ(c.twice, 0) << "pixels drawn by two triangles";
+        EXPECT_EQ(c.once, 800) << "a 40 x 20 area holds 800 pixel centres wherever it lies";
+
+        // A turned square covers the same pixels as a fan of four triangles around its centre as it does
+        // as two triangles: no seam is left out or drawn twice.
+        const Vec2 centre{400 + offset, 400 + offset};
+        Vertex corners[5] = {{centre, {}, ink}};
+        for (int i = 0; i < 4; ++i) {
+            const float angle = 0.4f + static_cast<float>(i) * 1.5707964f;
+            corners[i + 1] = {{centre.x + 30 * std::cos(angle), centre.y + 30 * std::sin(angle)}, {}, ink};
+        }
+        SoftwareRenderer fan(view), pair(view);
+        fan.beginFrame({1, 1, 1, 1});
+        pair.beginFrame({1, 1, 1, 1});
+        const std::uint16_t fanIndices[12] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
+        const std::uint16_t pairIndices[6] = {1, 2, 3, 1, 3, 4};
+        fan.drawTriangles(nullptr, corners, 5, fanIndices, 12);
+        pair.drawTriangles(nullptr, corners, 5, pairIndices, 6);
+        EXPECT_EQ(countCoverage(fan).twice, 0);
+        EXPECT_GT(countCoverage(fan).once, 1700);
+        EXPECT_TRUE(fan.getPixels() == pair.getPixels());
+    }
+}

@@ -27,6 +27,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
+#include <cmath>
 #include <fstream>
 
 using namespace engine;
@@ -96,6 +97,11 @@ TEST_F(MenuTest, FreshListShowsOnlyTheFirstEpisodeOpen) {
         EXPECT_EQ(text(item, "EPISODE_STARS"), "0/9") << i;
     }
     EXPECT_EQ(text(WUtils::getChildByNameRecursevly(items[2], "LOCKED"), "LOCK_PRICE"), "5");
+    // Cards sit on whole units, where their pictures are drawn crisp.
+    for (Node* item : items) {
+        EXPECT_EQ(item->getPositionX(), std::round(item->getPositionX()));
+        EXPECT_EQ(item->getPositionY(), std::round(item->getPositionY()));
+    }
 }
 
 TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {

@@ -43,6 +43,12 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std:
         data = fresh.get();
         picture.setBackendData(std::move(fresh));
     }
+    if (data->rendererAlive != alive) {
+        // Uploaded to an earlier renderer: that copy is gone with it, or is not this renderer's to draw.
+        if (data->texture && *data->rendererAlive) SDL_DestroyTexture(data->texture);
+        data->texture = nullptr;
+        data->rendererAlive = alive;
+    }
     if (data->texture == nullptr || data->version != picture.getVersion()) {
         if (data->texture) SDL_DestroyTexture(data->texture);
         data->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,

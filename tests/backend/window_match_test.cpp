@@ -1,0 +1,248 @@
+// The window draws what the headless screenshots show: the same frames go through the SDL renderer of a
+// real (offscreen) window and through the software renderer, and their pixels are compared.
+#include "core/WApplication.h"
+#include "core/WGame.h"
+#include "data/WDataBase.h"
+#include "menus/WEpisodeLevel.h"
+#include "screens/WDialog.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/View.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A hidden window of the frame's size with an SDL renderer as the desktop makes it.
+class Window {
+public:
+    explicit Window(const View& view) {
+        const Size frame = view.getFrameSize();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        mWindow = SDL_CreateWindow("Orvello", 0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                   SDL_WINDOW_HIDDEN);
+        if (mWindow) mSdl = SDL_CreateRenderer(mWindow, -1, 0);
+        if (mSdl) mRenderer = std::make_unique<sdl::SdlRenderer>(mSdl, view);
+    }
+    ~Window() {
+        mRenderer.reset();
+        if (mSdl) SDL_DestroyRenderer(mSdl);
+        if (mWindow) SDL_DestroyWindow(mWindow);
+        SDL_Quit();
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    sdl::SdlRenderer* renderer() const { return mRenderer.get(); }
+    std::string driverName() const {
+        SDL_RendererInfo info{};
+        return mSdl && SDL_GetRendererInfo(mSdl, &info) == 0 ? info.name : "";
+    }
+
+private:
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mSdl = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> mRenderer;
+};
+
+struct Difference {
+    double mean = 0;         // mean of the largest channel difference per pixel
+    double farShare = 0;     // share of pixels whose largest channel differs by more than `far`
+    static constexpr int far = 24;
+};
+
+Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    Difference d;
+    const std::size_t pixels = std::min(a.size(), b.size()) / 4;
+    if (pixels == 0) return {255, 1};
+    std::size_t farCount = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i * 4 + c] - b[i * 4 + c]));
+        sum += worst;
+        farCount += worst > Difference::far;
+    }
+    d.mean = sum / static_cast<double>(pixels);
+    d.farShare = static_cast<double>(farCount) / static_cast<double>(pixels);
+    return d;
+}
+
+class WindowMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mData = fs::temp_directory_path() / ("orvello-window-match-" + std::to_string(::getpid()));
+        fs::remove_all(mData);
+    }
+    void TearDown() override {
+        mGame.reset();
+        mDriver.reset();
+        fs::remove_all(mData);
+    }
+
+    void startEngine(const std::string& lang = "en") {
+        HeadlessDriver::Options options;
+        options.assetRoot = ORVELLO_BUILT_ASSETS;
+        options.writablePath = mData.string();
+        options.language = lang;
+        mDriver = std::make_unique<HeadlessDriver>(options);
+        FileUtils::instance().setSearchPaths({"720x1280"});
+    }
+
+    // Launches the game as the desktop does and waits for the play menu.
+    WGame* startGame(const std::string& lang = "en") {
+        startEngine(lang);
+        mGame = std::make_unique<WApplication>();
+        EXPECT_TRUE(mDriver->launch(*mGame));
+        mDriver->advance(1.5f);
+        return WGame::getGame();
+    }
+
+    // Draws the current frame through both renderers; fails, and leaves both pictures for a look, when
+    // they differ by more than filtering and rounding explain.
+    void expectWindowMatches(const std::string& what) {
+        const View& view = *Director::getInstance()->getView();
+        Window window(view);
+        ASSERT_NE(window.renderer(), nullptr) << "no window: " << SDL_GetError();
+        // SDL's own software renderer samples the nearest texel; the window the player gets draws with GL.
+        ASSERT_NE(window.driverName(), "software") << "no GL renderer for the offscreen window (Mesa's EGL and DRI drivers)";
+        SoftwareRenderer soft(view);
+        Director::getInstance()->render(soft);
+        Director::getInstance()->render(*window.renderer());
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> shown;
+        ASSERT_TRUE(window.renderer()->readFrame(w, h, shown)) << SDL_GetError();
+        ASSERT_EQ(w, soft.getWidth());
+        ASSERT_EQ(h, soft.getHeight());
+        const Difference d = compare(shown, soft.getPixels());
+        const bool close = d.mean < 1.0 && d.farShare < 0.0002;
+        EXPECT_TRUE(close) << what << ": mean difference " << d.mean << ", " << d.farShare * 100
+                           << " % of pixels off by more than " << Difference::far << "; see window-match-" << what
+                           << "-{window,headless}.png in " << fs::current_path();
+        if (!close || std::getenv("ORVELLO_KEEP_SHOTS")) {
+            writePng("window-match-" + what + "-window.png", w, h, shown);
+            soft.savePng("window-match-" + what + "-headless.png");
+        }
+    }
+
+    fs::path mData;
+    std::unique_ptr<HeadlessDriver> mDriver;
+    std::unique_ptr<WApplication> mGame;
+};
+
+// A scene of the engine's own nodes: colour layers at half opacity over stripes, a picture moved by half a
+// pixel and magnified, and a turned line of text.
+TEST_F(WindowMatch, HalfTransparentQuadsPicturesAndTurnedText) {
+    startEngine();
+    Director::getInstance()->setClearColor({1, 1, 1, 1});
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 6; ++i) {
+        LayerColor* stripe = LayerColor::create({static_cast<std::uint8_t>(40 * i), 90, 200, 255}, 120, 1280);
+        stripe->setPosition({120.f * static_cast<float>(i), 0});
+        scene->addChild(stripe);
+    }
+    LayerColor* veil = LayerColor::create({43, 43, 43, 100}, 720, 600);
+    veil->setPosition({0, 100});
+    scene->addChild(veil);
+    LayerColor* half = LayerColor::create({255, 0, 0, 255}, 300, 200);
+    half->setOpacity(128);
+    half->setPosition({200.5f, 800.5f});
+    scene->addChild(half);
+
+    // A disc, transparent black outside as picture files often are: magnified, filtering that does not weigh
+    // texels by their alpha draws a dark ring around it.
+    const int n = 32;
+    std::vector<std::uint8_t> disc(static_cast<std::size_t>(n) * n * 4, 0);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float r = std::hypot(static_cast<float>(x) + 0.5f - n / 2.f, static_cast<float>(y) + 0.5f - n / 2.f);
+            const float a = r < n / 2.f - 2 ? 1.f : 0.f;
+            std::uint8_t* p = &disc[(static_cast<std::size_t>(y) * n + x) * 4];
+            if (a > 0) p[0] = 250, p[1] = 200, p[2] = 30, p[3] = static_cast<std::uint8_t>(a * 255);
+        }
+    }
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(n, n, disc);
+    ASSERT_TRUE(texture);
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition({360.5f, 400.5f});
+    sprite->setScale(5.3f);
+    sprite->setOpacity(200);
+    scene->addChild(sprite);
+
+    Label* text = Label::createWithTTF("Turned text, Повёрнутый текст", "fonts/firasans.ttf", 44);
+    text->setTextColor({20, 20, 20, 255});
+    text->setPosition({360, 1000});
+    text->setRotation(-23);
+    scene->addChild(text);
+
+    Director::getInstance()->runWithScene(scene);
+    mDriver->step();
+    expectWindowMatches("quads");
+    // A second window (the first one closed) uploads the pictures again rather than drawing with the
+    // first one's freed copies.
+    expectWindowMatches("quads-second-window");
+}
+
+TEST_F(WindowMatch, GameScreens) {
+    struct Case {
+        const char* lang;
+        const char* name;
+        void (*open)(WGame*, HeadlessDriver&);
+    };
+    const Case cases[] = {
+        {"en", "tutorial", [](WGame* game, HeadlessDriver& driver) {
+             ASSERT_TRUE(game->openLevel("e_nature", 0));
+             driver.advance(1.0f);
+         }},
+        {"ru", "tutorial-ru", [](WGame* game, HeadlessDriver& driver) {
+             ASSERT_TRUE(game->openLevel("e_nature", 0));
+             driver.advance(1.0f);
+         }},
+        {"en", "dialog", [](WGame*, HeadlessDriver& driver) {
+             WDialog::showOkDialog("Orvello", "A dialog over the play menu", {});
+             driver.advance(1.0f);
+         }},
+        {"en", "episodes", [](WGame* game, HeadlessDriver& driver) {
+             game->changeScene("episodes", "cross");
+             driver.advance(1.5f);
+         }},
+        {"en", "map", [](WGame* game, HeadlessDriver& driver) {
+             auto* map = dynamic_cast<WEpisodeLevel*>(game->changeScene("episode_level", "cross"));
+             ASSERT_NE(map, nullptr);
+             map->initWithEpisode(game->getDataBase()->getEpisode(0));
+             driver.advance(1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WGame* game = startGame(c.lang);
+        ASSERT_NE(game, nullptr);
+        c.open(game, *mDriver);
+        expectWindowMatches(c.name);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
