@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <memory>
 
 namespace WUtils {
@@ -57,6 +58,8 @@ std::u16string toU16String(const std::string& utf8) {
     }
     return out;
 }
+
+bool isValidUtf8(const std::string& text) { return text.empty() || !toU16String(text).empty(); }
 
 std::u16string toU16String(const std::wstring& wide) {
     std::u16string out;
@@ -173,6 +176,12 @@ std::string escapeJson(const std::string& text) {
         }
     }
     return out;
+}
+
+int addSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 int toInt(const std::string& s) {

@@ -27,6 +27,8 @@ std::u16string toU16String(const std::string& utf8);
 // Each wide character cut to its low 16 bits.
 std::u16string toU16String(const std::wstring& wide);
 std::string toU8String(const std::u16string& utf16);
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(const std::string& text);
 // Only the ASCII letters change case; every other byte is kept.
 std::string toUpper(const std::string& s);
 std::string toLower(const std::string& s);
@@ -52,6 +54,8 @@ std::string toString(const T& value) {
 std::string escapeJson(const std::string& text);
 
 int toInt(const std::string& s);
+// a + b, held at the int range instead of overflowing: counts and balances come from files and services.
+int addSaturated(int a, int b);
 float toFloat(const std::string& s);
 
 // Seconds since 1970 minus WConsts::timeOffset: the clock of every saved time stamp.

@@ -199,6 +199,6 @@ int WEpisode::getCrownScore(int level) const {
 
 int WEpisode::getCrownScore() const {
     int total = 0;
-    for (int level = 0, count = getDifficultCount(); level < count; ++level) total += getCrownScore(level);
+    for (int level = 0, count = getDifficultCount(); level < count; ++level) total = WUtils::addSaturated(total, getCrownScore(level));
     return total;
 }

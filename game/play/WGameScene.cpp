@@ -179,7 +179,7 @@ void WGameScene::onWin() {
             // The count-up: after 1.5 s, ten steps of 0.07 s to the new total.
             std::vector<FiniteTimeAction*> steps{DelayTime::create(1.5f)};
             for (int k = 1; k <= 10; ++k) {
-                const int shown = total + static_cast<int>(std::trunc(static_cast<float>(crowns) * static_cast<float>(k) / 10));
+                const int shown = WUtils::addSaturated(total, static_cast<int>(std::trunc(static_cast<double>(crowns) * k / 10)));
                 steps.push_back(DelayTime::create(0.07f));
                 steps.push_back(CallFunc::create([crownText, shown] { crownText->setString(std::to_string(shown)); }));
             }

@@ -55,6 +55,8 @@ void WAchievementsManager::init() {
     for (const std::string& event : Event::allEvents) setEvent(event, user->getIntData(kCountPrefix + event), report);
 }
 
+void WAchievement::inc(int n) { mProgress = WUtils::addSaturated(mProgress, n); }
+
 void WAchievementsManager::setEvent(const std::string& event, int value,
                                     const std::function<void(WAchievement*)>& onEarned) {
     bool matched = false;
@@ -79,7 +81,7 @@ void WAchievementsManager::incEvent(const std::string& event, int n) {
         record.set("hints", WStatistic::hintUsedCount);
         WStatistic::send("first_word_complete", record);
     }
-    setEvent(event, stored + n, report);
+    setEvent(event, WUtils::addSaturated(stored, n), report);
 }
 
 void WAchievementsManager::update() {

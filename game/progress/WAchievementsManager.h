@@ -13,7 +13,7 @@ public:
 
     virtual bool isEarned() const { return mProgress >= mTarget; }
     void set(int n) { mProgress = n; }
-    void inc(int n) { mProgress += n; }
+    void inc(int n);
     const std::string& getId() const { return mId; }
     const std::string& getEvent() const { return mEvent; }
     int getTarget() const { return mTarget; }

@@ -1,6 +1,7 @@
 #include "progress/WProduct.h"
 
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
@@ -24,7 +25,7 @@ void WProductStars::apply(int amount) {
     WGame* game = WGame::getGame();
     if (game == nullptr || game->getUser() == nullptr) return;
     WUser* user = game->getUser();
-    user->setIntData(WSave::StarsCount, user->getIntData(WSave::StarsCount) + amount);
+    user->setIntData(WSave::StarsCount, WUtils::addSaturated(user->getIntData(WSave::StarsCount), amount));
     WScene::updateUserCurrency(false);
     // The animation controllers waiting for "anim_star" compare the name, not the pointer.
     static char animation[] = "anim_star";

@@ -20,6 +20,9 @@
 namespace {
 
 const char* const kSaveFile = "user.json";
+// The game's own keys are short names and its longest value is a list of invited friends' ids.
+constexpr std::size_t kMaxKeySize = 256;
+constexpr std::size_t kMaxValueSize = 64 * 1024;
 
 std::string gameLang() {
     const WGame* game = WGame::getGame();
@@ -237,9 +240,21 @@ void WUser::load() {
     }
 
     if (const rapidjson::Value* vars = member(document, "vars"); vars != nullptr && vars->IsObject()) {
+        int dropped = 0;
         for (auto var = vars->MemberBegin(); var != vars->MemberEnd(); ++var) {
-            if (var->value.IsString()) mData[stringOf(var->name)] = stringOf(var->value);
+            if (!var->value.IsString()) continue;
+            std::string key = stringOf(var->name);
+            std::string value = stringOf(var->value);
+            // Kept, a damaged value would be written back at every save for good.
+            if (key.size() > kMaxKeySize || value.size() > kMaxValueSize || !WUtils::isValidUtf8(key) ||
+                !WUtils::isValidUtf8(value)) {
+                ++dropped;
+                continue;
+            }
+            mData[std::move(key)] = std::move(value);
         }
+        if (dropped > 0)
+            engine::log("%s: %d saved values dropped: too long or not UTF-8", mSavePath.c_str(), dropped);
     }
 
     const rapidjson::Value* episodes = member(document, "episodes");
@@ -320,13 +335,13 @@ void WUser::setEnergy(int value) {
 }
 
 void WUser::addEnergy(int amount) {
-    setIntData(WSave::Energy, getIntData(WSave::Energy) + amount);
+    setIntData(WSave::Energy, WUtils::addSaturated(getIntData(WSave::Energy), amount));
     WScene::updateUserCurrency(amount != 0);
 }
 
 void WUser::addCrownScore(int amount) {
-    setIntData(WSave::CrownScore, getIntData(WSave::CrownScore) + amount);
-    setIntData(WSave::CrownScoreLastSession, getIntData(WSave::CrownScoreLastSession) + amount);
+    setIntData(WSave::CrownScore, WUtils::addSaturated(getIntData(WSave::CrownScore), amount));
+    setIntData(WSave::CrownScoreLastSession, WUtils::addSaturated(getIntData(WSave::CrownScoreLastSession), amount));
 }
 
 WUserData& WUser::getUserData() { return mUserData[gameLang()]; }
@@ -355,7 +370,7 @@ void WUser::setEpisodeStars(const WEpisode* episode, int level, int stars) {
         save->complete[k] = true;
     }
     getUserData().recalcStars();
-    if (old < stars) setIntData(WSave::StarsCount, getIntData(WSave::StarsCount) + stars - old);
+    if (old < stars) setIntData(WSave::StarsCount, WUtils::addSaturated(getIntData(WSave::StarsCount), stars - old));
 }
 
 int WUser::getEpisodeStars(const WEpisode* episode, int level) {

@@ -3,11 +3,15 @@
 
 #include "game_test_support.h"
 
+#include "core/WConsts.h"
 #include "core/WJSONReader.h"
+#include "core/WUtils.h"
 #include "data/WLocalization.h"
+#include "progress/WProduct.h"
 #include "progress/WSave.h"
 
 #include <csignal>
+#include <limits>
 #include <random>
 
 #include <sys/stat.h>
@@ -178,6 +182,67 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
         fs::permissions(savePath(), fs::perms::owner_all, error);
         fs::remove_all(savePath(), error);
     }
+}
+
+TEST_F(SaveFaultTest, CountsFromTheSaveAndFromServicesStopAtTheIntRangeInsteadOfOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    writeFile(savePath(), R"({ "vars":{"ENERGY":"2147483647","CROWN_SCORE":"2147483647","CROWN_SCORE_LAST_SESSION":"-2147483648",)"
+                          R"("STARS_COUNT":"2147483647","ACH_completed_words":"2147483647"}, "episodes":[] })");
+    launch();
+    game->getProductManager()->init();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        const std::string* key;
+        int expected;
+    };
+    const std::vector<Step> steps = {
+        {"energy won", [&] { user()->addEnergy(5); }, &WSave::Energy, kMax},
+        {"energy granted", [&] { game->getProductManager()->getProduct("energy")->apply(kMax); }, &WSave::Energy, kMax},
+        {"crowns won", [&] { user()->addCrownScore(kMax); }, &WSave::CrownScore, kMax},
+        {"crowns of the session", [&] {}, &WSave::CrownScoreLastSession, kMin + kMax},
+        {"stars of a level", [&] { user()->setEpisodeStars(db()->getEpisode(0), 0, 3); }, &WSave::StarsCount, kMax},
+        {"stars granted", [&] { game->getProductManager()->getProduct("stars")->apply(kMax); }, &WSave::StarsCount, kMax},
+        {"energy spent", [&] { user()->setEnergy(kMin + 2); user()->addEnergy(-5); }, &WSave::Energy, kMin},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(user()->getIntData(*step.key), step.expected) << step.name;
+    }
+    game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
+    // Every word achievement is earned by then, so the count is no longer stored and cannot wrap.
+    EXPECT_EQ(user()->getIntData("ACH_completed_words"), kMax);
+    WAchievement word("w", WAchievementEvent::CompletedWords, kMax);
+    word.set(kMax - 1);
+    word.inc(kMax);
+    EXPECT_TRUE(word.isEarned());
+    EXPECT_EQ(WUtils::addSaturated(kMin, -1), kMin);
+    EXPECT_EQ(WUtils::addSaturated(-3, 5), 2);
+}
+
+TEST_F(SaveFaultTest, SavedValuesOutOfShapeAreDroppedAtLoadAndNotWrittenBack) {
+    const std::string huge(1 << 20, 'x');
+    const std::string longKey(300, 'K');
+    const std::string friends(60 * 1024, '7');
+    writeFile(savePath(), "{ \"vars\":{\"ENERGY\":\"45\",\"FB_INVATED_USERS\":\"" + friends +
+                              "\",\"HUGE\":\"" + huge + "\",\"BAD\":\"\xff\xfe\",\"SURROGATE\":\"\xed\xa0\x80\",\"" +
+                              longKey + "\":\"1\",\"\xc0\xaf\":\"1\",\"NAME\":\"Ёж\"}, \"episodes\":[] }");
+    LogCapture log;
+    launch();
+    EXPECT_EQ(log.count({"user.json", "5 saved values dropped"}), 1u) << log.all();
+    EXPECT_EQ(user()->getIntData(WSave::Energy), 45);
+    EXPECT_EQ(user()->getStringData(WSave::FBInvatedUsers), friends);
+    EXPECT_EQ(user()->getStringData("NAME"), "Ёж");
+    for (const std::string& key : {std::string("HUGE"), std::string("BAD"), std::string("SURROGATE"), longKey,
+                                   std::string("\xc0\xaf")})
+        EXPECT_EQ(user()->getStringData(key), "") << key.substr(0, 10);
+    user()->setEnergy(46);
+    user()->update();
+    const std::string saved = readFile(savePath());
+    EXPECT_LT(saved.size(), friends.size() + 2000);
+    EXPECT_TRUE(WUtils::isValidUtf8(saved));
+    EXPECT_EQ(saved.find(longKey), std::string::npos);
 }
 
 TEST_F(SaveFaultTest, TemporariesOfInterruptedSavesAreClearedAtLoad) {
