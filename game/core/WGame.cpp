@@ -102,6 +102,7 @@ IWSocialShare* WGame::getActiveSocialShare() const {
 
 void WGame::setLang(const std::string& code) {
     mLang = code;
+    mDataBase->loadWordSet(code);
     mUser->setStringData(WSave::OptionsLang, code);
     if (mCurrentScene) {
         WScene::applyLocalization(mCurrentScene);
@@ -155,6 +156,7 @@ void WGame::loadAllScenes() {
     }
     const auto& langs = WConsts::availableLangs;
     mLang = std::find(langs.begin(), langs.end(), lang) != langs.end() ? lang : WConsts::defaultLanguage;
+    mDataBase->loadWordSet(mLang);
 
     mSoundManager->init();
     if (mSocialService) mSocialService->signIn();

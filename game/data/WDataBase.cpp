@@ -5,6 +5,8 @@
 #include "data/WEpisode.h"
 #include "data/WLocalization.h"
 
+#include "engine/Log.h"
+
 namespace {
 
 std::string gameLang() {
@@ -51,7 +53,17 @@ bool WDataBase::hasWord(const std::string& word) const { return hasWord(word, ga
 
 bool WDataBase::hasWord(const std::string& word, const std::string& lang) const {
     const auto words = mDictionary.find(lang);
-    return words != mDictionary.end() && words->second.count(word) != 0;
+    if (words != mDictionary.end() && words->second.count(word) != 0) return true;
+    return mWordSet && lang == mWordSetLang && mWordSet->contains(word);
+}
+
+void WDataBase::loadWordSet(const std::string& lang) {
+    if (lang == mWordSetLang && (mWordSet || !mWordSetError.empty())) return;
+    mWordSet.reset();
+    mWordSetLang = lang;
+    mWordSetError.clear();
+    mWordSet = WWordSet::load(wordSetPath(lang), &mWordSetError);
+    if (!mWordSet) engine::log("word set: %s", mWordSetError.c_str());
 }
 
 void WDataBase::addWord(const std::string& lang, const std::string& word) { mDictionary[lang].insert(word); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/WWordSet.h"
+
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,11 +29,22 @@ public:
     WEpisode* getEpisode(int index) const;
     WEpisode* getTimeAttackEpisode() const { return mTimeAttackEpisode; }
 
-    // Whether the word (UTF-8, exactly as written) is in the dictionary of the game language.
+    // Whether the word (UTF-8, exactly as written) is in the dictionary of the game language or in its word set.
     bool hasWord(const std::string& word) const;
+    // The same for lang; its word set counts only while it is the one loaded.
     bool hasWord(const std::string& word, const std::string& lang) const;
     // Called by the episodes while they read their word lists.
     void addWord(const std::string& lang, const std::string& word);
+
+    // Makes "dictionary/<lang>.words" the word set that hasWord consults, in place of the one before; nothing is
+    // read when that language's set is already loaded. A missing or broken file leaves no set (the game's own
+    // words still count), logs one line and is told by wordSetError().
+    void loadWordSet(const std::string& lang);
+    const std::string& wordSetLang() const { return mWordSetLang; }
+    const WWordSet* wordSet() const { return mWordSet ? &*mWordSet : nullptr; }
+    // Why the last loadWordSet found no set; empty after a good load.
+    const std::string& wordSetError() const { return mWordSetError; }
+    static std::string wordSetPath(const std::string& lang) { return "dictionary/" + lang + ".words"; }
 
     // Reads "localization/<lang>.txt" of every supported language.
     void loadLocalization();
@@ -47,4 +61,8 @@ private:
     WEpisode* mTimeAttackEpisode = nullptr;
     std::map<std::string, std::unordered_map<std::string, std::string>> mLocalization;
     std::map<std::string, std::unordered_set<std::string>> mDictionary;
+    // Every real word of one language, for the language being played only: a set is large.
+    std::optional<WWordSet> mWordSet;
+    std::string mWordSetLang;
+    std::string mWordSetError;
 };

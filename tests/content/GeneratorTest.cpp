@@ -83,6 +83,35 @@ TEST(TileRules, UpperCaseOfAccentedLetters) {
   }
 }
 
+// What a player types, in any case and with or without accents, as the tiles that spell it; lower case
+// undoes upper case for the same letters.
+TEST(TileRules, TypedWordsBecomeTheirTiles) {
+  const struct {
+    const char* lang;
+    const char* typed;
+    const char* tiles;  // nullptr: refused
+  } cases[] = {
+      {"en", "Ten", "TEN"},         {"fr", "ÉTÉ", "ETE"},         {"fr", "ete", "ETE"},
+      {"fr", "Œuf", "OEUF"},        {"de", "Straße", "STRASSE"},  {"de", "BÄR", "BÄR"},
+      {"es", "NIÑO", "NIÑO"},       {"es", "nino", "NINO"},       {"ru", "ЁЛКА", "ЕЛКА"},
+      {"no", "BLÅBÆR", "BLÅBÆR"},   {"pt", "MAÇÃ", "MAÇA"},       {"en", "Café", nullptr},
+      {"en", "don't", nullptr},     {"ru", "ДОМ1", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto tiles = contentgen::typedToTiles(rule(c.lang), c.typed);
+    if (c.tiles) {
+      EXPECT_EQ(tiles.value_or("<refused>"), c.tiles) << c.lang << " " << c.typed;
+    } else {
+      EXPECT_FALSE(tiles) << c.lang << " \"" << c.typed << "\" gave " << *tiles;
+    }
+  }
+  for (char32_t c = 0; c < 0x500; ++c) {
+    if (c == U'ı') continue;  // Turkish dotless i shares I with i
+    const char32_t upper = contentgen::upperLetter(c);
+    if (upper != c) EXPECT_EQ(contentgen::lowerLetter(upper), c) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+  }
+}
+
 TEST(WordSourceFormat, FaultsNameTheFileLineAndWord) {
   const struct {
     const char* text;

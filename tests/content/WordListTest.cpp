@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
+#include "data/WWordSet.h"
 
 namespace {
 
@@ -306,19 +308,31 @@ TEST(Words, PoolSpellingsReadAccentsIntoTheTiles) {
 }
 
 // A pool is meant to tempt, not to cheat: swapping one letter of the word for a pool letter must
-// not give a real word that the game would then judge wrong (it accepts only its own lists).
+// not give a real word that the game would then judge wrong. The game takes its own lists and the
+// language's word set, so what is left to catch is a word the speller knows and neither holds.
 TEST(Words, PoolLettersMakeNoRealWordTheGameRejects) {
   std::map<std::string, std::set<std::string>> gameWords;
   for (const Shipped& item : shipped()) {
     for (const auto* word : wordsOf(item)) gameWords[std::string(item.rule->code)].insert(word->tiles);
   }
+  std::map<std::string, std::optional<WWordSet>> wordSets;
+  for (const LanguageRule& rule : contentgen::shippedLanguages()) {
+    const std::string file = std::string(ORVELLO_WORD_SETS) + "/" + std::string(rule.code) + ".words";
+    const auto text = content::readFile(file);
+    ASSERT_TRUE(text) << file << " was not built";
+    std::string error;
+    auto& set = wordSets[std::string(rule.code)];
+    set = WWordSet::decode(reinterpret_cast<const std::uint8_t*>(text->data()), text->size(), &error);
+    ASSERT_TRUE(set) << file << ": " << error;
+  }
   for (const Shipped& item : shipped()) {
     const auto& known = gameWords[std::string(item.rule->code)];
+    const WWordSet& set = *wordSets[std::string(item.rule->code)];
     for (const auto* word : wordsOf(item)) {
       if (word->pool.empty()) continue;
       for (const std::string& candidate : poolSpellings(*item.rule, word->word, word->pool)) {
         const auto tiles = contentgen::toTiles(*item.rule, candidate);
-        if (!tiles || *tiles == word->tiles || known.contains(*tiles)) continue;
+        if (!tiles || *tiles == word->tiles || known.contains(*tiles) || set.contains(std::string_view(*tiles))) continue;
         EXPECT_FALSE(isWordOf(*item.rule, candidate)) << at(item, *word) << ": its pool spells \"" << candidate << "\"";
       }
     }

@@ -23,10 +23,10 @@ LevelFixture::LevelFixture() {
     writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_BTN_CONTINUE", "Continue"}});
 }
 
-void LevelFixture::openLevel(int level, bool tutorial) {
+void LevelFixture::openLevel(int level, bool tutorial, const std::string& lang) {
     load();
     srand48(7);  // the same word order and letters on every run
-    mGame->setLang("en");
+    mGame->setLang(lang);
     if (!tutorial) mGame->getUser()->setBoolData(WSave::TutorialComplete, true);
     engine::Director::getInstance()->runWithScene(mGame->runGame());
     mDriver->step(3);

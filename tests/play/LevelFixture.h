@@ -13,8 +13,8 @@ class LevelFixture : public GameFixture {
 protected:
     LevelFixture();
 
-    // Loads the game and opens level `level` of "e_nature"; the tutorial is marked as seen unless asked for.
-    void openLevel(int level = 0, bool tutorial = false);
+    // Loads the game and opens level `level` of "e_nature" in lang; the tutorial is marked as seen unless asked for.
+    void openLevel(int level = 0, bool tutorial = false, const std::string& lang = "en");
     // Taps the free tiles that spell `word` (UTF-8, in tile letters), one after another.
     void spell(const std::string& word);
     // Spells the word the level asks for.

@@ -65,6 +65,12 @@ void GameFixture::useBuiltAssets(bool withContent) {
     }
 }
 
+void GameFixture::useBuiltWordSets() {
+    std::error_code error;
+    fs::create_directory_symlink(fs::path(ORVELLO_BUILT_ASSETS) / "720x1280" / "dictionary",
+                                 mRoot / "720x1280" / "dictionary", error);
+}
+
 void GameFixture::makeGame() {
     mGame = new WGame();
     WGame::setGame(mGame);

@@ -57,6 +57,8 @@ protected:
     // Links the built layouts, pictures, fonts and scripts into the test's asset root, so screens look and
     // behave as in the game while words and texts stay the test's own (or, asked for, the real ones too).
     void useBuiltAssets(bool withContent = false);
+    // Links the built word sets of every language (the real dictionaries) into the test's asset root.
+    void useBuiltWordSets();
     // Makes the game object with the recording services and runs init().
     void makeGame();
     // makeGame(), then loads data, profile and screens as the splash screen does.

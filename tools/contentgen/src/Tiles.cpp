@@ -78,6 +78,27 @@ char32_t upperLetter(char32_t c) {
   return c;
 }
 
+char32_t lowerLetter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À..Þ, not ×
+  if (c == 0x178) return 0xFF;                               // Ÿ
+  if (c >= 0x100 && c <= 0x17F) {
+    const char32_t lower = c + 1;
+    return lower <= 0x17F && upperLetter(lower) == c ? lower : c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek Α..Ω
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А..Я
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Ѐ..Џ
+  return c;
+}
+
+std::optional<std::string> typedToTiles(const LanguageRule& rule, std::string_view typed) {
+  auto letters = decodeUtf8(typed);
+  if (!letters) return std::nullopt;
+  for (char32_t& c : *letters) c = lowerLetter(c);
+  return toTiles(rule, encodeUtf8(*letters));
+}
+
 namespace {
 
 bool isLetterOf(const std::u32string& letters, char32_t c) {
