@@ -1,5 +1,6 @@
 // orvello-shot: headless pictures of the game, for review without a display.
-//   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout
+//   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout (a file, or a path in
+//                                                         the asset root)
 //   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE:LEVEL]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
@@ -80,7 +81,15 @@ int main(int argc, char** argv) {
     if (mode == "layout") {
         FileUtils::instance().setSearchPaths({"720x1280"});
         Director::getInstance()->setClearColor({1, 1, 1, 1});
-        Node* root = layout::load(argv[2]);
+        // A file named from here (as a shell user means it) or else a path inside the asset root.
+        std::string path = argv[2];
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) path = std::filesystem::absolute(path, error).string();
+        else if (FileUtils::instance().fullPathForFilename(path).empty()) {
+            std::fprintf(stderr, "orvello-shot: no layout at %s, neither from here nor in the asset root\n", argv[2]);
+            return 1;
+        }
+        Node* root = layout::load(path);
         if (root == nullptr) return 1;
         Scene* scene = Scene::create();
         scene->addChild(root);
