@@ -97,6 +97,13 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return it != mEntries.end() && it->second.paused;
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& [target, entry] : mEntries) {
+        if (!entry.paused && !entry.actions.empty()) return true;
+    }
+    return false;
+}
+
 void ActionManager::update(float dt) {
     // The whole pass works on what was running when it began. Targets stay alive until it is over, so
     // an action may free its own node; actions started during the pass wait for the next frame.

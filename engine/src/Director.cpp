@@ -75,8 +75,21 @@ HttpClient* Director::getHttpClient() {
     return mHttp.get();
 }
 
-void Director::setView(std::unique_ptr<View> view) { mView = std::move(view); }
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) { mRenderer = std::move(renderer); }
+void Director::setView(std::unique_ptr<View> view) {
+    mView = std::move(view);
+    mSceneChanged = true;
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    mRenderer = std::move(renderer);
+    mSceneChanged = true;
+}
+
+void Director::setClearColor(Color4F color) {
+    if (color == mClearColor) return;
+    mClearColor = color;
+    mSceneChanged = true;
+}
 void Director::setAudio(std::unique_ptr<Audio> audio) { mAudio = std::move(audio); }
 void Director::setFontRasterizer(std::unique_ptr<FontRasterizer> fonts) { mFonts = std::move(fonts); }
 
@@ -92,6 +105,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(mNextScene);
+    mSceneChanged = true;
     // A transition cut short by another scene is wound up at once, as if it had ended: its in scene
     // is then the scene that the next one replaces.
     auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());
@@ -125,9 +139,20 @@ void Director::step(float dt) {
     mDeltaTime = dt;
     mScheduler->update(dt);
     if (mNextScene) setNextScene();
-    render();
+    mDrewLastStep = mSceneChanged;
+    if (mSceneChanged) {
+        mSceneChanged = false;
+        render();
+        ++mDrawnFrames;
+    }
     ++mTotalFrames;
     AutoreleasePool::instance().drain();
+}
+
+double Director::getTimeToNextWork() const {
+    if (mSceneChanged || mNextScene || mActionManager->hasRunningActions()) return 0;
+    // The action manager's own per-frame entry is work only while it has actions, asked above.
+    return mScheduler->getTimeToNextWork(mActionManager.get());
 }
 
 void Director::render() { render(*mRenderer); }

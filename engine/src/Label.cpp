@@ -51,7 +51,14 @@ void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
     updateContent();
 }
 
+void Label::setTextColor(Color4B color) {
+    if (color == mTextColor) return;
+    mTextColor = color;
+    lookChanged();
+}
+
 void Label::updateContent() {
+    lookChanged();
     FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
     Texture2D* picture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
     mTexture = picture;

@@ -41,14 +41,20 @@ bool Node::init() { return true; }
 
 // --- Transform ----------------------------------------------------------------------------------
 
+void Node::lookChanged() { Director::getInstance()->markSceneChanged(); }
+
 void Node::setPosition(Vec2 position) {
+    if (position == mPosition) return;
     mPosition = position;
     markTransformDirty();
+    lookChanged();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == mAnchorPoint) return;
     mAnchorPoint = anchor;
     markTransformDirty();
+    lookChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -56,24 +62,32 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == mIgnoreAnchorPointForPosition) return;
     mIgnoreAnchorPointForPosition = ignore;
     markTransformDirty();
+    lookChanged();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == mContentSize) return;
     mContentSize = size;
     markTransformDirty();
+    lookChanged();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX == mScaleX && scaleY == mScaleY) return;
     mScaleX = scaleX;
     mScaleY = scaleY;
     markTransformDirty();
+    lookChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == mRotation) return;
     mRotation = degrees;
     markTransformDirty();
+    lookChanged();
 }
 
 const AffineTransform& Node::getNodeToParentTransform() const {
@@ -117,6 +131,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     child->mName = name;
     child->mParent = this;
     insertChild(child);
+    lookChanged();
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -149,6 +164,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         mChildren.erase(it);
         child->mParent = nullptr;
         child->release();
+        lookChanged();
     }
 }
 
@@ -178,9 +194,40 @@ void Node::setLocalZOrder(int localZOrder) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     mLocalZOrder = localZOrder;
     mParent->insertChild(this);
+    lookChanged();
 }
 
 // --- Look ---------------------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    if (visible == mVisible) return;
+    mVisible = visible;
+    lookChanged();
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    if (opacity == mOpacity) return;
+    mOpacity = opacity;
+    lookChanged();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == mCascadeOpacity) return;
+    mCascadeOpacity = enabled;
+    lookChanged();
+}
+
+void Node::setColor(Color3B color) {
+    if (color == mColor) return;
+    mColor = color;
+    lookChanged();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == mCascadeColor) return;
+    mCascadeColor = enabled;
+    lookChanged();
+}
 
 std::uint8_t Node::displayedOpacityUnder(std::uint8_t parentOpacity) const {
     return static_cast<std::uint8_t>(mOpacity * parentOpacity / 255);

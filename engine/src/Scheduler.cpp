@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -89,6 +90,32 @@ bool Scheduler::isTargetPaused(void* target) const { return mPausedTargets.count
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(mMainThreadLock);
     mMainThreadFunctions.push_back(std::move(fn));
+    if (mWakeUpHook) mWakeUpHook();
+}
+
+void Scheduler::setWakeUpHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mMainThreadLock);
+    mWakeUpHook = std::move(hook);
+}
+
+double Scheduler::getTimeToNextWork(const void* ignored) const {
+    {
+        std::lock_guard<std::mutex> lock(mMainThreadLock);
+        if (!mMainThreadFunctions.empty()) return 0;
+    }
+    for (const auto* list : {&mUpdates, &mPendingUpdates}) {
+        for (const UpdateEntry& e : *list) {
+            if (!e.removed && e.target != ignored && !isTargetPaused(e.target)) return 0;
+        }
+    }
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&mTimers, &mPendingTimers}) {
+        for (const Timer& t : *list) {
+            if (t.removed || isTargetPaused(t.target)) continue;
+            next = std::min(next, std::max(0.0, static_cast<double>(t.interval) - static_cast<double>(t.elapsed)));
+        }
+    }
+    return next;
 }
 
 void Scheduler::removeAll() {

@@ -39,11 +39,13 @@ bool Sprite::setTexture(const std::string& path) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture != mTexture.get()) lookChanged();
     mTexture = texture;
     setTextureRect(texture ? Rect{{0, 0}, texture->getContentSize()} : Rect{});
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(rect == mTextureRect)) lookChanged();
     mTextureRect = rect;
     setContentSize(rect.size);
 }

@@ -1,5 +1,7 @@
 #include "engine/Texture2D.h"
 
+#include "engine/Director.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -37,6 +39,11 @@ bool Texture2D::init(int width, int height, std::vector<std::uint8_t> rgba) {
     if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
     setPixels(width, height, std::move(rgba));
     return true;
+}
+
+void Texture2D::setTexParameters(const Parameters& parameters) {
+    mParameters = parameters;
+    Director::getInstance()->markSceneChanged();
 }
 
 void Texture2D::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {

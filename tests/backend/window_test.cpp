@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 
 TEST(Window, DrawsAColourLayerThatReadsBack) {
@@ -61,4 +63,22 @@ TEST(Window, FrameStepCountsWorkAndCapsOnlyStalls) {
         {0.f, -0.5f, 0.f, "a clock going back gives no negative step"},
     };
     for (const Case& c : cases) EXPECT_NEAR(sdl::frameStep(c.work, c.between), c.step, 1e-5f) << c.what;
+    // The loop slept on purpose until a timer was due: that time is game time, not a stall.
+    EXPECT_NEAR(sdl::frameStep(0.001f, 2.f, 2.f), 2.001f, 1e-5f);
+    EXPECT_NEAR(sdl::frameStep(0.001f, 9.f, 2.f), 2.101f, 1e-5f) << "a stall beyond the planned sleep is capped";
+}
+
+TEST(Window, SleepsUntilTheNextFrameAndFurtherUntilTheEngineHasWork) {
+    const double never = std::numeric_limits<double>::infinity();
+    struct Case {
+        double untilFrame, toWork, sinceStep, sleep;
+        const char* what;
+    } const cases[] = {
+        {0.010, 0, 0.006, 0.010, "work every frame: the pacing decides"},
+        {0, 0, 0.020, 0, "a frame is due and so is work"},
+        {0.010, 2.0, 0.5, 1.5, "a timer later than the next frame"},
+        {0, 2.0, 2.5, 0, "a timer overdue"},
+        {0.004, never, 1.0, never, "nothing scheduled: until an event"},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sdl::sleepBeforeStep(c.untilFrame, c.toWork, c.sinceStep), c.sleep) << c.what;
 }

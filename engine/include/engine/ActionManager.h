@@ -32,6 +32,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Whether a target that is not paused has an action to step.
+    bool hasRunningActions() const;
 
     void update(float dt);
 

@@ -23,8 +23,14 @@ class View;
 // services every node reaches (scheduler, action manager, event dispatcher, texture cache, audio, text).
 //
 // A frame (step) runs the scheduler (main-thread functions, actions, updates, timers), swaps in the scene
-// asked for during the frame, draws the running scene and drains the autorelease pool. While the frame
-// loop is stopped (the app is in the background) mainLoop does nothing.
+// asked for during the frame, draws the running scene when its look changed since it was last drawn, and
+// drains the autorelease pool. While the frame loop is stopped (the app is in the background) mainLoop
+// does nothing.
+//
+// The look changes when a node's drawn state does (each setter reports a real change through
+// markSceneChanged), when a scene comes or goes, and when the driver says so (input, a window exposed).
+// A driver that shows frames presents only those drawn, and between frames may sleep until
+// getTimeToNextWork says something is due.
 class Director {
 public:
     static Director* getInstance();
@@ -53,7 +59,7 @@ public:
     Vec2 getVisibleOrigin() const;
     void setContentScaleFactor(float factor) { mContentScaleFactor = factor; }
     float getContentScaleFactor() const { return mContentScaleFactor; }
-    void setClearColor(Color4F color) { mClearColor = color; }
+    void setClearColor(Color4F color);
     Color4F getClearColor() const { return mClearColor; }
     void setAnimationInterval(double seconds) { mAnimationInterval = seconds; }
     double getAnimationInterval() const { return mAnimationInterval; }
@@ -79,6 +85,17 @@ public:
     float getDeltaTime() const { return mDeltaTime; }
     unsigned long getTotalFrames() const { return mTotalFrames; }
 
+    // Something drawn changed: the next step draws the scene.
+    void markSceneChanged() { mSceneChanged = true; }
+    bool isSceneChanged() const { return mSceneChanged; }
+    // Whether the last step drew the scene, and how many steps have drawn it.
+    bool drewLastStep() const { return mDrewLastStep; }
+    unsigned long getDrawnFrames() const { return mDrawnFrames; }
+    // Seconds from the last step until the next one has work: 0 when the next frame has (a changed look,
+    // a scene to swap in, a running action, a per-frame update, a queued function), the time left on the
+    // nearest timer otherwise, infinity when nothing is scheduled at all.
+    double getTimeToNextWork() const;
+
     ~Director();
 
 private:
@@ -102,7 +119,10 @@ private:
     float mContentScaleFactor = 1;
     float mDeltaTime = 0;
     unsigned long mTotalFrames = 0;
+    unsigned long mDrawnFrames = 0;
     bool mAnimating = true;
+    bool mSceneChanged = true;
+    bool mDrewLastStep = false;
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
     TextHAlignment getHorizontalAlignment() const { return mRequest.hAlign; }
     TextVAlignment getVerticalAlignment() const { return mRequest.vAlign; }
     // The glyph colour; the node colour tints it further.
-    void setTextColor(Color4B color) { mTextColor = color; }
+    void setTextColor(Color4B color);
     Color4B getTextColor() const { return mTextColor; }
 
     // Brings the picture and the content size up to date with the text and its settings.

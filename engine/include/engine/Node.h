@@ -96,21 +96,21 @@ public:
     int getLocalZOrder() const { return mLocalZOrder; }
 
     // --- Look ----------------------------------------------------------------------------------
-    virtual void setVisible(bool visible) { mVisible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return mVisible; }
 
-    virtual void setOpacity(std::uint8_t opacity) { mOpacity = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return mOpacity; }
     // The opacity drawn: own opacity times that of every ancestor up the unbroken chain of parents
     // that cascade their opacity.
     std::uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { mCascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return mCascadeOpacity; }
 
-    virtual void setColor(Color3B color) { mColor = color; }
+    virtual void setColor(Color3B color);
     Color3B getColor() const { return mColor; }
     Color3B getDisplayedColor() const;
-    void setCascadeColorEnabled(bool enabled) { mCascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return mCascadeColor; }
 
     // --- Stage life cycle ----------------------------------------------------------------------
@@ -168,6 +168,9 @@ protected:
     Color3B displayedColorUnder(Color3B parentColor) const;
     // Used by transitions, which draw scenes that are not their children.
     void setRunning(bool running) { mRunning = running; }
+    // Tells the director that what this node draws changed, so the next frame is drawn. Every setter of
+    // something drawn calls it when the value really changes; subclasses with a look of their own too.
+    static void lookChanged();
 
 private:
     void insertChild(Node* child);

@@ -41,8 +41,16 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
-    // Any thread: fn runs on the main thread at the start of the next update.
+    // Any thread: fn runs on the main thread at the start of the next update. The wake-up hook, when
+    // set, is called after each one is queued (from that thread), so a sleeping frame loop hears of it.
     void performFunctionInMainThread(std::function<void()> fn);
+    void setWakeUpHook(std::function<void()> hook);
+
+    // Seconds from now (the end of the last update) until the next update has something to run: 0 for
+    // a queued function, a per-frame update or a timer of every frame that is not paused; otherwise the
+    // time left on the nearest timer; infinity when nothing is scheduled. `ignored` is a target whose
+    // per-frame update does not count.
+    double getTimeToNextWork(const void* ignored = nullptr) const;
 
     // Runs one frame: queued main-thread functions, updates, then timers.
     void update(float dt);
@@ -79,8 +87,9 @@ private:
     std::unordered_set<void*> mPausedTargets;
     bool mUpdating = false;
 
-    std::mutex mMainThreadLock;
+    mutable std::mutex mMainThreadLock;
     std::deque<std::function<void()>> mMainThreadFunctions;
+    std::function<void()> mWakeUpHook;
 };
 
 }  // namespace engine

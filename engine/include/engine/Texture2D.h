@@ -42,7 +42,8 @@ public:
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     unsigned getVersion() const { return mVersion; }
 
-    void setTexParameters(const Parameters& parameters) { mParameters = parameters; }
+    // Changes how every sprite with this texture looks: the next frame is drawn.
+    void setTexParameters(const Parameters& parameters);
     const Parameters& getTexParameters() const { return mParameters; }
 
     BackendData* getBackendData() const { return mBackend.get(); }

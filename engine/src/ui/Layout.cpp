@@ -12,6 +12,18 @@ bool Layout::init() {
     return true;
 }
 
+void Layout::setClippingEnabled(bool enabled) {
+    if (enabled == mClipping) return;
+    mClipping = enabled;
+    lookChanged();
+}
+
+void Layout::setBackGroundColor(Color4B color) {
+    if (color == mBackground) return;
+    mBackground = color;
+    lookChanged();
+}
+
 void Layout::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,
                    Color3B parentColor) {
     if (!isVisible()) return;

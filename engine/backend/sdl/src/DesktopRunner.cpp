@@ -5,6 +5,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FreeTypeFonts.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "engine/sdl/SdlAudio.h"
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -104,8 +106,12 @@ bool saveScreenshot(const SdlRenderer& renderer, const std::string& path) {
 
 }  // namespace
 
-float frameStep(float previousFrameWork, float betweenFrames) {
-    return std::max(0.f, previousFrameWork) + std::clamp(betweenFrames, 0.f, 0.1f);
+float frameStep(float previousFrameWork, float betweenFrames, float plannedSleep) {
+    return std::max(0.f, previousFrameWork) + std::clamp(betweenFrames, 0.f, std::max(0.f, plannedSleep) + 0.1f);
+}
+
+double sleepBeforeStep(double untilNextFrame, double timeToWork, double sinceLastStep) {
+    return std::max({0.0, untilNextFrame, timeToWork - sinceLastStep});
 }
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
@@ -187,75 +193,135 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         return viewPtr->frameToDesign({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
     };
 
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        events->dispatchTouch(EventTouch::Phase::Began, 0, toDesign(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) events->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        events->dispatchTouch(EventTouch::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
-                        events->dispatchKey(EventKeyboard::Kind::Pressed, translateKey(e.key.keysym.sym));
-                    break;
-                case SDL_KEYUP: events->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.key.keysym.sym)); break;
-                case SDL_TEXTINPUT: events->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text); break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN:
-                            if (!inBackground) {
-                                inBackground = true;
-                                app.applicationDidEnterBackground();
-                            }
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                            if (inBackground) {
-                                inBackground = false;
-                                app.applicationWillEnterForeground();
-                            }
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
-                            viewPtr->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
-                            break;
-                        default: break;
-                    }
-                    break;
-                default: break;
-            }
+    // Events that may change what is shown (input, a window uncovered or resized) call for a new frame.
+    auto handle = [&](const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_WINDOWEVENT: director->markSceneChanged(); break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) director->markSceneChanged();
+                break;
+            default: break;
         }
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    events->dispatchTouch(EventTouch::Phase::Began, 0, toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown) events->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    events->dispatchTouch(EventTouch::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
+                    events->dispatchKey(EventKeyboard::Kind::Pressed, translateKey(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: events->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: events->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!inBackground) {
+                            inBackground = true;
+                            app.applicationDidEnterBackground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (inBackground) {
+                            inBackground = false;
+                            app.applicationWillEnterForeground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
+                        viewPtr->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
+                        break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    };
+
+    // A function queued for the main thread from another thread wakes the loop from its sleep.
+    const Uint32 wakeUpEvent = SDL_RegisterEvents(1);
+    if (wakeUpEvent != static_cast<Uint32>(-1)) {
+        director->getScheduler()->setWakeUpHook([wakeUpEvent] {
+            SDL_Event wake{};
+            wake.type = wakeUpEvent;
+            SDL_PushEvent(&wake);
+        });
+    }
+    // Frames come at the display's rate (vsync), and never faster than that or 60 Hz where vsync is not
+    // honoured (a virtual display): the loop sleeps until the next frame is due.
+    double interval = director->getAnimationInterval();
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
+        interval = 1.0 / mode.refresh_rate;
+    const Uint64 ticksPerFrame = static_cast<Uint64>(interval * static_cast<double>(SDL_GetPerformanceFrequency()));
+    Uint64 nextFrame = SDL_GetPerformanceCounter();
+    double plannedSleep = 0;  // how long the loop meant to sleep since the last frame
+
+    while (running) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt =
-            options.fixedFrameTime > 0 ? options.fixedFrameTime : frameStep(lastFrameWork, secondsBetween(lastFrameEnd, now));
+        // A counted run steps every frame; otherwise a frame comes only when the engine has work, and
+        // draws only when the scene's look changed.
+        double wait = 0;
+        if (!director->isAnimating()) {
+            wait = 0.05;
+        } else {
+            const double untilFrame = now < nextFrame ? secondsBetween(now, nextFrame) : 0.0;
+            wait = options.maxFrames ? untilFrame
+                                     : sleepBeforeStep(untilFrame, director->getTimeToNextWork(), secondsBetween(lastFrameEnd, now));
+        }
+        SDL_Event e;
+        if (wait > 0) {
+            plannedSleep = std::max(plannedSleep, secondsBetween(lastFrameEnd, now) + wait);
+            // Whole milliseconds, at most a second at a time: the loop looks again when it wakes.
+            const int ms = static_cast<int>(std::min(1000.0, std::ceil(wait * 1000)));
+            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+        }
+        while (running && SDL_PollEvent(&e)) handle(e);
+        if (!running) break;
+        if (wait > 0 || !director->isAnimating()) continue;  // woken early or in the background: look again
+
+        const Uint64 stepStart = SDL_GetPerformanceCounter();
+        const float dt = options.fixedFrameTime > 0 ? options.fixedFrameTime
+                                                    : frameStep(lastFrameWork, secondsBetween(lastFrameEnd, stepStart),
+                                                                static_cast<float>(plannedSleep));
         const bool lastFrame = options.maxFrames && ++frames >= options.maxFrames;
-        if (director->isAnimating()) {
-            director->mainLoop(dt);
+        // The screenshot reads the frame back: it must be drawn, changed or not.
+        if (lastFrame && !options.screenshotPath.empty()) director->markSceneChanged();
+        director->mainLoop(dt);
+        if (director->drewLastStep()) {
             if (lastFrame && !options.screenshotPath.empty() && !saveScreenshot(*rendererPtr, options.screenshotPath))
                 exitCode = 1;
             rendererPtr->present();
-        } else {
-            SDL_Delay(50);
         }
         lastFrameEnd = SDL_GetPerformanceCounter();
-        lastFrameWork = secondsBetween(now, lastFrameEnd);
+        lastFrameWork = secondsBetween(stepStart, lastFrameEnd);
+        plannedSleep = 0;
+        // The next frame is due one interval after this one was; a loop that fell behind starts over now.
+        nextFrame += ticksPerFrame;
+        if (nextFrame + ticksPerFrame < lastFrameEnd) nextFrame = lastFrameEnd;
         if (lastFrame) running = false;
     }
 
+    director->getScheduler()->setWakeUpHook(nullptr);
     app.setPlatform(nullptr);
     Director::purge();  // textures go before the renderer they were uploaded to
     SDL_DestroyRenderer(sdlRenderer);

@@ -11,10 +11,10 @@ public:
     static Layout* create();
     bool init() override;
 
-    void setClippingEnabled(bool enabled) { mClipping = enabled; }
+    void setClippingEnabled(bool enabled);
     bool isClippingEnabled() const { return mClipping; }
     // Fills the box with a colour when its alpha is above 0.
-    void setBackGroundColor(Color4B color) { mBackground = color; }
+    void setBackGroundColor(Color4B color);
     Color4B getBackGroundColor() const { return mBackground; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity,

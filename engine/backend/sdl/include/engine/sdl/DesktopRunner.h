@@ -35,9 +35,14 @@ struct DesktopOptions {
 int runDesktop(Application& app, const DesktopOptions& options);
 
 // The game time of a frame: the previous frame's own work counts in full (a frame that loads the game
-// takes long, and the splash times itself by it); a long stall between frames (a debugger, a dragged
-// window) counts as a tenth of a second, not a jump in time.
-float frameStep(float previousFrameWork, float betweenFrames);
+// takes long, and the splash times itself by it), and so does the time the loop meant to sleep before
+// it; a stall beyond that (a debugger, a dragged window) counts as a tenth of a second, not a jump in time.
+float frameStep(float previousFrameWork, float betweenFrames, float plannedSleep = 0);
+
+// How long the frame loop sleeps before the next step: until the pacing allows a frame, and further until
+// the engine has work (timeToWork counts from the last step, which was sinceLastStep ago); infinity when
+// nothing is ever due. Events wake it earlier.
+double sleepBeforeStep(double untilNextFrame, double timeToWork, double sinceLastStep);
 
 // Parses "WxH" as a window size; false when it is not two positive numbers.
 bool parseWindowSize(const std::string& text, int& width, int& height);
