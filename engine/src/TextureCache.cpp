@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture2D.h"
 
@@ -21,7 +22,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* cached = getTextureForKey(full)) return cached;
     const std::vector<std::uint8_t> data = FileUtils::instance().getDataFromFile(full);
     Texture2D* texture = Texture2D::createWithPngData(data.data(), data.size());
-    if (texture) mTextures[full] = texture;
+    if (texture)
+        mTextures[full] = texture;
+    else
+        log("textures: \"%s\" is not a PNG that can be read (%zu bytes)", path.c_str(), data.size());
     return texture;
 }
 
@@ -46,6 +50,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
                 texture = Texture2D::createWithPixels(w, h, std::move(*pixels));
                 addTexture(full, texture);
             }
+            if (texture == nullptr) log("textures: \"%s\" is not a PNG that can be read", full.c_str());
             if (callback) callback(texture);
         });
     });

@@ -95,6 +95,8 @@ bool WGameGrid::putLetter(WGameLetter* letter) {
 }
 
 bool WGameGrid::isFull() const {
+    // A row without cells holds no answer to judge.
+    if (mCount == 0) return false;
     for (int i = 0; i < mCount; ++i) {
         if (mCells[static_cast<std::size_t>(i)]->getLetter() == nullptr) return false;
     }

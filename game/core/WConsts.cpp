@@ -16,6 +16,7 @@ const float timeAttackGameTime = 30.0f;
 const float timeAttackAddTime = 4.0f;
 const float timeAttackHintResetTime = 5.0f;
 const int maxItemsPerRow = 5;
+const int maxLetters = 25;
 const int showInterstitialCount = 3;
 const int showInterstitialTime = 120;
 const float onEnterDuration = 0.2f;

@@ -26,6 +26,8 @@ extern const float timeAttackGameTime;
 extern const float timeAttackAddTime;
 extern const float timeAttackHintResetTime;
 extern const int maxItemsPerRow;
+// Tiles a board holds at most: a word's letters and its decoys together.
+extern const int maxLetters;
 extern const int showInterstitialCount;
 extern const int showInterstitialTime;
 extern const float onEnterDuration;

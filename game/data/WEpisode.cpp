@@ -7,6 +7,7 @@
 #include "data/WLocalization.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,7 +49,8 @@ void WEpisode::load(const std::string& id) {
     mInfo = WLocalization::loadLocalizateMap(mPath + "info.txt");
     const std::string words = files.getStringFromFile(mPath + "data.txt");
 
-    parseWordList(words);
+    parseWordList(words, mPath + "data.txt");
+    if (mWords.empty()) engine::log("%sdata.txt: no levels in any language", mPath.c_str());
 
     const auto nameTable = WLocalization::loadLocalizateMap(mPath + "interface.txt");
     for (const std::string& lang : WConsts::availableLangs) {
@@ -57,11 +59,13 @@ void WEpisode::load(const std::string& id) {
     }
 }
 
-void WEpisode::parseWordList(const std::string& text) {
+void WEpisode::parseWordList(const std::string& text, const std::string& source) {
     std::string lang;
     Level group;
     std::size_t start = 0;
+    int lineNumber = 0;
     while (start < text.size()) {
+        ++lineNumber;
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
@@ -85,9 +89,34 @@ void WEpisode::parseWordList(const std::string& text) {
         std::istringstream tokens(line);
         WWord entry;
         if (!(tokens >> entry.word)) continue;
+        const std::size_t letters = WUtils::toU16String(entry.word).size();
+        if (letters == 0) {
+            engine::log("%s:%d: the word is not UTF-8; skipped", source.c_str(), lineNumber);
+            continue;
+        }
+        if (letters > static_cast<std::size_t>(WConsts::maxLetters)) {
+            engine::log("%s:%d: the word has %zu letters, more than a board holds (%d); skipped", source.c_str(),
+                        lineNumber, letters, WConsts::maxLetters);
+            continue;
+        }
         std::string count;
-        if (tokens >> count) entry.extraCount = WUtils::toInt(count);
+        if (tokens >> count) {
+            entry.extraCount = WUtils::toInt(count);
+            if (entry.extraCount == 0 && count.find_first_not_of("+-0") != std::string::npos)
+                engine::log("%s:%d: the decoy count \"%s\" is not a number; no decoys", source.c_str(), lineNumber,
+                            count.c_str());
+            const int room = WConsts::maxLetters - static_cast<int>(letters);
+            if (entry.extraCount > room) {
+                engine::log("%s:%d: %d decoys do not fit on the board; %d kept", source.c_str(), lineNumber,
+                            entry.extraCount, room);
+                entry.extraCount = room;
+            }
+        }
         tokens >> entry.extraLetters;
+        if (!WUtils::isValidUtf8(entry.extraLetters)) {
+            engine::log("%s:%d: the decoy letters are not UTF-8; taken from the alphabet", source.c_str(), lineNumber);
+            entry.extraLetters.clear();
+        }
         if (mDataBase != nullptr) mDataBase->addWord(lang, entry.word);
         group.push_back(std::move(entry));
     }
@@ -159,15 +188,17 @@ WEpisode::WWord WEpisode::getWord(int level, int n) const {
 
 std::u16string WEpisode::generateLetters(const WWord& w) const {
     std::u16string letters = WUtils::toU16String(w.word);
-    if (w.extraCount > 0) {
+    // The count may come from anywhere; a board holds only so many tiles.
+    const std::int32_t decoys = std::min<std::int32_t>(w.extraCount, WConsts::maxLetters - static_cast<std::int32_t>(letters.size()));
+    if (decoys > 0) {
         std::u16string pool = WUtils::toU16String(w.extraLetters);
         if (!pool.empty()) {
             shuffle(pool);
-            for (std::int32_t i = 0; i < w.extraCount; ++i) letters += pool[static_cast<std::size_t>(i) % pool.size()];
+            for (std::int32_t i = 0; i < decoys; ++i) letters += pool[static_cast<std::size_t>(i) % pool.size()];
         } else {
             const std::u16string alphabet = WUtils::getAlphabete(gameLang());
             if (!alphabet.empty()) {
-                for (std::int32_t i = 0; i < w.extraCount; ++i)
+                for (std::int32_t i = 0; i < decoys; ++i)
                     letters += alphabet[static_cast<std::size_t>(lrand48()) % alphabet.size()];
             }
         }

@@ -31,7 +31,10 @@ public:
     // Reads "info.txt", "data.txt" and "interface.txt" of "data/episodes/<id>/".
     void load(const std::string& id);
     // Adds the levels of a word list ("data.txt" syntax) to the episode and its words to the dictionary.
-    void parseWordList(const std::string& text);
+    // Lines the board cannot play are logged with source and their line number: a word that is not UTF-8
+    // or has more letters than a board holds is skipped, a decoy count that is not a number reads 0, and
+    // one that would overfill the board is cut to what fits.
+    void parseWordList(const std::string& text, const std::string& source = "data.txt");
 
     const std::string& getId() const { return mId; }
     const std::string& getPath() const { return mPath; }

@@ -54,6 +54,10 @@ bool WGameScene::init() {
 }
 
 void WGameScene::setEpisode(WEpisode* episode, int level) {
+    if (!WWordRound::opens(episode, level)) {
+        mEpisode = nullptr;
+        return;
+    }
     mEpisode = episode;
     mLevel = level;
     WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);

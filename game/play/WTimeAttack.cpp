@@ -45,7 +45,13 @@ bool WTimeAttack::init() {
 }
 
 void WTimeAttack::onEnter() {
-    setEpisode(WGame::getGame()->getDataBase()->getTimeAttackEpisode(), 0);
+    WEpisode* words = WGame::getGame()->getDataBase()->getTimeAttackEpisode();
+    if (!WWordRound::opens(words, 0)) {
+        mEpisode = nullptr;
+        WScene::onEnter();
+        return;
+    }
+    setEpisode(words, 0);
     WScene::onEnter();
     onRestart();
 }

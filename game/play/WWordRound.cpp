@@ -14,6 +14,7 @@
 #include "engine/Actions.h"
 #include "engine/Scene.h"
 #include "engine/LayoutFile.h"
+#include "engine/Log.h"
 #include "engine/ui/LoadingBar.h"
 
 #include <cmath>
@@ -49,6 +50,15 @@ void buildScreen(WScene* scene, Layer* layer, WGamePlane* plane, WEpisode* episo
     }
     plane->setCellFileName("graphics/episodes/shared/game/border.png", 1);
     plane->setCellFileName("graphics/episodes/shared/game/dotted_border.png", 0);
+}
+
+bool opens(WEpisode* episode, int level) {
+    if (episode != nullptr && level >= 0 && level < episode->getDifficultCount()) return true;
+    WGame* game = WGame::getGame();
+    engine::log("level %d of \"%s\" has no words in \"%s\"; not opened", level,
+                episode != nullptr ? episode->getId().c_str() : "", game->getLang().c_str());
+    game->changeScene(WConsts::SEPISODES, "back");
+    return false;
 }
 
 std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane) {

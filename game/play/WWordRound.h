@@ -30,6 +30,10 @@ WGamePlane* createBoard();
 // the statistics report.
 void buildScreen(WScene* scene, engine::Layer* layer, WGamePlane* plane, WEpisode* episode, int level);
 
+// A level with no words in the game language could never be won: logs it and goes back to the episode list.
+// True when the level is playable.
+bool opens(WEpisode* episode, int level);
+
 // Lays word `index` of the level out on the board and returns it; it becomes the statistics' current word.
 std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane);
 

@@ -6,9 +6,11 @@
 
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -16,6 +18,9 @@ using namespace engine;
 namespace {
 
 using tinyxml2::XMLElement;
+
+// More rounds than any motion of the menus needs, few enough for one frame when a round takes no time.
+constexpr int kMaxRepeatTimes = 1000;
 
 float duration(const XMLElement* e) { return WUtils::xmlToFloat(e, "duration", 0); }
 bool isTo(const XMLElement* e) { return WUtils::xmlToString(e, "type", "to") == "to"; }
@@ -38,7 +43,9 @@ Action* WAnimationGroup::parse(const XMLElement* e) { return Spawn::create(finit
 Action* WAnimationRepeat::parse(const XMLElement* e) {
     auto* inner = dynamic_cast<FiniteTimeAction*>(WAnimationParser::parse(e->FirstChildElement()));
     if (inner == nullptr) return nullptr;
-    const int times = WUtils::xmlToInt(e, "times", 0);
+    int times = WUtils::xmlToInt(e, "times", 0);
+    // A frame runs every round of a repeat whose step takes no time: two billion of them froze it.
+    times = std::min(times, kMaxRepeatTimes);
     if (times > 0) return Repeat::create(inner, static_cast<unsigned>(times));
     return RepeatForever::create(inner);
 }
@@ -92,13 +99,41 @@ Action* WAnimationParser::parse(const XMLElement* element) {
     return it == kinds.end() ? nullptr : it->second->parse(element);
 }
 
+bool WAnimationParser::readScript(const std::string& path, tinyxml2::XMLDocument& doc) {
+    const std::string text = FileUtils::instance().getStringFromFile(path);
+    if (text.empty()) return false;
+    if (doc.Parse(text.c_str(), text.size()) == tinyxml2::XML_SUCCESS) return true;
+    engine::log("%s:%d: %s", path.c_str(), doc.ErrorLineNum(), doc.ErrorStr());
+    return false;
+}
+
+void WAnimationParser::report(const XMLElement* animation, const std::string& path) {
+    std::vector<const XMLElement*> pending;
+    if (animation != nullptr) pending.push_back(animation);
+    while (!pending.empty()) {
+        const XMLElement* e = pending.back();
+        pending.pop_back();
+        const std::string name = e->Name();
+        if (instance()->mAnimations.count(name) == 0) {
+            engine::log("%s:%d: no animation is called \"%s\"; it never plays", path.c_str(), e->GetLineNum(), name.c_str());
+        } else if (name == "Repeat") {
+            const int times = WUtils::xmlToInt(e, "times", 0);
+            if (times > kMaxRepeatTimes)
+                engine::log("%s:%d: Repeat times=%d cut to %d", path.c_str(), e->GetLineNum(), times, kMaxRepeatTimes);
+            if (e->FirstChildElement() != nullptr) pending.push_back(e->FirstChildElement());
+        } else if (name == "Sequence" || name == "Group") {
+            for (const XMLElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement())
+                pending.push_back(child);
+        }
+    }
+}
+
 void WAnimationParser::loadAnimationFromFile(const std::string& path, Node* node) {
     if (node == nullptr) return;
-    const std::string text = FileUtils::instance().getStringFromFile(path);
-    if (text.empty()) return;
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) return;
+    if (!readScript(path, doc)) return;
     for (const XMLElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
+        report(e->FirstChildElement(), path);
         WAnimationController* controller = WAnimationController::create();
         if (controller == nullptr) continue;
         node->addChild(controller);

@@ -10,6 +10,7 @@ class Node;
 }  // namespace engine
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
 }
 
@@ -66,6 +67,12 @@ public:
     static engine::Action* parse(const tinyxml2::XMLElement* element);
     // Adds one animation controller to node for each top-level element of the script at path.
     static void loadAnimationFromFile(const std::string& path, engine::Node* node);
+    // Parses the script at path into doc; false for a missing file, and for a broken one with a log line
+    // naming the file and the line.
+    static bool readScript(const std::string& path, tinyxml2::XMLDocument& doc);
+    // Logs, with the file and the line, what of an animation element cannot play as written: elements of
+    // no known kind and repeats cut to what a frame can run.
+    static void report(const tinyxml2::XMLElement* animation, const std::string& path);
 
 private:
     WAnimationParser();

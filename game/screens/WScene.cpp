@@ -13,7 +13,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -163,9 +162,10 @@ void WScene::updateUserCurrency(bool animate) {
     if (auto* stars = WUtils::getChild<ui::Text>(scene, "STARS_COUNT", true))
         stars->setString(user->getStringData(WSave::StarsCount));
     if (!animate) return;
-    const std::string script = FileUtils::instance().getStringFromFile("anims/energy_update.xml");
+    const std::string script = "anims/energy_update.xml";
     tinyxml2::XMLDocument doc;
-    if (script.empty() || doc.Parse(script.c_str(), script.size()) != tinyxml2::XML_SUCCESS) return;
+    if (!WAnimationParser::readScript(script, doc)) return;
+    WAnimationParser::report(doc.FirstChildElement(), script);
     Action* action = WAnimationParser::parse(doc.FirstChildElement());
     Node* target = WUtils::getChildByNameRecursevly(scene, "ENERGY_NODE");
     if (action && target) target->runAction(action);

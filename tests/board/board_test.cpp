@@ -153,6 +153,16 @@ TEST_F(BoardTest, CellsAreLaidOutByTheirCountAndMode) {
     }
 }
 
+TEST_F(BoardTest, ARowIsFullOnlyWhenItHasCellsAndAllHoldATile) {
+    // An empty word makes a row of no cells: judged as full, it was judged wrong every frame forever.
+    mPlane->buildField(u"", u"AB");
+    EXPECT_FALSE(mPlane->isFull());
+    mPlane->buildField(u"A", u"AB");
+    EXPECT_FALSE(mPlane->isFull());
+    touch(centre(mPlane->getLetter(mPlane->getLetter(0)->getLetter() == u'A' ? 0 : 1)));
+    EXPECT_TRUE(mPlane->isFull());
+}
+
 TEST_F(BoardTest, GridsKeepTheirCellsForLaterWords) {
     mPlane->buildField(u"ABCDEF", u"ABCDEFG");
     WGameGrid* grid = mPlane->getLettersGrid();

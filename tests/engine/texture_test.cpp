@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -80,8 +81,14 @@ TEST_F(TextureTest, CacheLoadsEachPictureOnceAndSpritesTakeItsSize) {
     Texture2D* first = cache->addImage("pic.png");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache->addImage("pic.png"), first);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(cache->addImage("bad.png"), nullptr);
     EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+    setLogSink({});
+    // A broken picture is named; a missing one is for its caller to report.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"bad.png\" is not a PNG"), std::string::npos) << lines[0];
 
     Sprite* sprite = Sprite::create("pic.png");
     ASSERT_NE(sprite, nullptr);

@@ -1,5 +1,6 @@
 #include "game_test_support.h"
 
+#include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -72,6 +74,42 @@ TEST(WordListTest, ReadsLevelsWordsAndDictionary) {
         EXPECT_EQ(levelsOf(episode, {"", "en", "ru"}), c.levels);
         for (const auto& [lang, word] : c.known) EXPECT_TRUE(db.hasWord(word, lang)) << lang << " " << word;
         for (const auto& [lang, word] : c.unknown) EXPECT_FALSE(db.hasWord(word, lang)) << lang << " " << word;
+    }
+}
+
+TEST(WordListTest, LinesTheBoardCannotPlayAreLoggedWithTheFileAndLine) {
+    const std::string tooLong(WConsts::maxLetters + 1, 'A');
+    const std::string fits(WConsts::maxLetters, 'B');
+    struct Case {
+        std::string line;
+        std::string entry;  // what the level holds for it; empty: skipped
+        const char* logged;  // a piece of the log line; null: nothing logged
+    };
+    const std::vector<Case> cases = {
+        {"CAT 2147483647", "CAT:22:", "2147483647 decoys do not fit on the board; 22 kept"},
+        {"CAT 22", "CAT:22:", nullptr},
+        {"\xff\xfeX 2", "", "not UTF-8; skipped"},
+        {tooLong, "", "26 letters, more than a board holds"},
+        {fits + " 3", fits + ":0:", "3 decoys do not fit"},
+        {"DOG abc", "DOG:0:", "\"abc\" is not a number"},
+        {"DOG 0", "DOG:0:", nullptr},
+        {"EMU 2 \xc0\xaf", "EMU:2:", "decoy letters are not UTF-8"},
+        {"ЁЖ 1 жж", "ЁЖ:1:жж", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WDataBase db;
+        WEpisode episode(&db);
+        gametest::LogCapture log;
+        episode.parseWordList(wordList({"$en", "OWL", c.line}), "data/episodes/e_test/data.txt");
+        std::vector<std::string> expected = {"OWL:0:"};
+        if (!c.entry.empty()) expected.push_back(c.entry);
+        EXPECT_EQ(levelsOf(episode, {"en"}), (Levels{{"en", {expected}}}));
+        if (c.logged == nullptr) {
+            EXPECT_TRUE(log.lines().empty()) << log.all();
+        } else {
+            EXPECT_EQ(log.count({"data/episodes/e_test/data.txt:3: ", c.logged}), 1u) << log.all();
+        }
     }
 }
 
@@ -310,6 +348,16 @@ TEST_F(LetterTest, DecoysFromTheAlphabetOfTheGameLanguage) {
     // No alphabet: no decoys, and no crash.
     game->setLang("de");
     EXPECT_EQ(letters("WORD", 3, "").size(), 4u);
+}
+
+TEST_F(LetterTest, DecoysNeverOverfillTheBoard) {
+    // A count straight from a file, not cut by the reader: a loop of two billion letters once.
+    for (const std::string pool : {"", "xyz"}) {
+        EXPECT_EQ(letters("WORD", std::numeric_limits<std::int32_t>::max(), pool).size(),
+                  static_cast<std::size_t>(WConsts::maxLetters))
+            << pool;
+    }
+    EXPECT_EQ(letters(std::string(WConsts::maxLetters, 'A') + "B", 5, "x").size(), static_cast<std::size_t>(WConsts::maxLetters) + 1);
 }
 
 TEST_F(LetterTest, NoDecoysForZeroOrNegativeCounts) {

@@ -13,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -184,4 +185,43 @@ TEST_F(LevelTest, RateDialogLightsTheStarsUpToTheTappedOne) {
     tapButton(topDialog(), "BTN_CONTINUE");
     EXPECT_EQ(mGame->getUser()->getIntData(WSave::RateDialogLevel), 1000);
     EXPECT_EQ(sent("rate_cliked").size(), 1u);
+}
+
+TEST_F(LevelTest, LevelWithoutWordsDoesNotOpenAndSaysWhy) {
+    // The first run opens the first level straight from the play menu, whatever the word lists hold.
+    openLevel();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a level of a language without words",
+         [&] {
+             mGame->setLang("de");
+             mGame->changeScene(WConsts::SMAIN_GAME, "fade");
+             mScene->setEpisode(mGame->getDataBase()->getEpisode(0), 0);
+         },
+         "level 0 of \"e_nature\" has no words in \"de\""},
+        {"the time attack without its list",
+         [&] {
+             mGame->setLang("en");
+             mGame->changeScene(WConsts::STIME_ATTACK, "fade");
+         },
+         "level 0 of \"time_attack\" has no words in \"en\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mGame->changeScene(WConsts::SPLAY, "");
+        mDriver->advance(0.5f);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        c.open();
+        mDriver->advance(1.0f);
+        setLogSink({});
+        EXPECT_EQ(mGame->getCurrentScene(), mGame->getScene(WConsts::SEPISODES));
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), mGame->getScene(WConsts::SEPISODES));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }), 1)
+            << lines.size();
+    }
 }

@@ -10,6 +10,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 
 #include <tinyxml2.h>
 
@@ -151,4 +152,39 @@ TEST_F(AnimationTest, OnExitPlaysWhenTheScreenStartsToLeave) {
 TEST_F(AnimationTest, MissingScriptDoesNothing) {
     WAnimationParser::loadAnimationFromFile("anims/none.xml", mRoot);
     EXPECT_TRUE(controllers().empty());
+}
+
+TEST_F(AnimationTest, BrokenScriptsNameTheFileAndTheLine) {
+    struct Case {
+        const char* text;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"<a node=\"A\">\n<Move duration=\"1\" x=\"1\"</a>", "anims/test.xml:2: "},
+        {"<a node=\"A\">\n<Sequence>\n<Delay/>\n<Jump/>\n</Sequence>\n</a>", "anims/test.xml:4: no animation is called \"Jump\""},
+        {"<a node=\"A\"><Repeat times=\"2147483647\"><Delay/></Repeat></a>", "anims/test.xml:1: Repeat times=2147483647 cut to 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        script(c.text);
+        setLogSink({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.logged, 0), 0u) << lines[0];
+    }
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    script(R"(<a node="A"><Repeat times="3"><Group><Delay duration="0.5"/><Scale duration="0.1" x="2" y="2"/></Group></Repeat></a>)");
+    setLogSink({});
+    EXPECT_TRUE(lines.empty()) << "a sound script is quiet";
+}
+
+TEST_F(AnimationTest, RepeatOfAStepThatTakesNoTimeEndsWithinAFrame) {
+    // Two billion empty rounds once froze the frame for half a minute.
+    script(R"(<a node="A" type="instant"><Repeat times="2147483647"><Sequence><Delay/><Move duration="0" type="by" x="1" y="0"/></Sequence></Repeat></a>)");
+    mA->resume();
+    Director::getInstance()->getActionManager()->update(0.01f);
+    EXPECT_EQ(mA->getPosition(), Vec2(1000, 0));
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(mA), 0u);
 }
