@@ -96,4 +96,26 @@ std::u16string readString(JNIEnv* env, jstring text) {
     return copy;
 }
 
+Arguments::~Arguments() {
+    for (jstring made : mMade)
+        if (made) mEnv->DeleteLocalRef(made);
+}
+
+jstring Arguments::operator()(const std::u16string& text) {
+    jstring made = newString(mEnv, text);
+    mMade.push_back(made);
+    return made;
+}
+
+bool callStaticStringMethod(std::u16string& result, const char* className, const char* method,
+                            const char* signature) {
+    StaticMethodInfo info;
+    if (!getStaticMethodInfo(info, className, method, signature)) return false;
+    auto answer = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));
+    if (clearException(info.env)) return false;
+    LocalRef release(info.env, answer);
+    result = readString(info.env, answer);
+    return true;
+}
+
 }  // namespace engine::jni

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 // Calls into a Java virtual machine from any thread: the process's one JavaVM, each thread's JNIEnv, and
 // static Java methods looked up by class, name and signature. A failed lookup or a call that throws never
@@ -43,6 +44,50 @@ bool clearException(JNIEnv* env);
 // the VM is out of memory); readString gives empty text for null.
 jstring newString(JNIEnv* env, const std::u16string& text);
 std::u16string readString(JNIEnv* env, jstring text);
+
+// Turns call arguments into JNI values: numbers as they are, texts into Java strings that it deletes
+// with itself.
+class Arguments {
+public:
+    explicit Arguments(JNIEnv* env) : mEnv(env) {}
+    ~Arguments();
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
+    jint operator()(int value) const { return value; }
+    jstring operator()(const std::u16string& text);
+
+private:
+    JNIEnv* mEnv;
+    std::vector<jstring> mMade;
+};
+
+// Static calls with int and UTF-16 text arguments. Each is skipped, returning false, when the class or
+// method cannot be found; a call that throws has its exception cleared and returns false too.
+template <class... Args>
+bool callStaticVoidMethod(const char* className, const char* method, const char* signature, const Args&... args) {
+    StaticMethodInfo info;
+    if (!getStaticMethodInfo(info, className, method, signature)) return false;
+    Arguments convert(info.env);
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, convert(args)...);
+    return !clearException(info.env);
+}
+
+template <class... Args>
+bool callStaticBooleanMethod(bool& result, const char* className, const char* method, const char* signature,
+                             const Args&... args) {
+    StaticMethodInfo info;
+    if (!getStaticMethodInfo(info, className, method, signature)) return false;
+    Arguments convert(info.env);
+    const jboolean answer = info.env->CallStaticBooleanMethod(info.classID, info.methodID, convert(args)...);
+    if (clearException(info.env)) return false;
+    result = answer == JNI_TRUE;
+    return true;
+}
+
+// A method with no arguments that returns a String; a null result reads as empty text.
+bool callStaticStringMethod(std::u16string& result, const char* className, const char* method,
+                            const char* signature);
 
 // Deletes a local reference when it goes out of scope.
 class LocalRef {
