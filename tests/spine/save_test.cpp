@@ -7,6 +7,7 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "services/WCallbacks.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -133,4 +134,27 @@ TEST_F(SaveTest, SaveThatCannotBeReadIsNeverReplacedAndThePlayerIsTold) {
     EXPECT_TRUE(fs::is_directory(savePath() / "inside"));
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(caption(dialogs().front()), "Прогресс не сохранён");
+}
+
+TEST_F(SaveTest, DeeplyNestedFilesAndCallbackTextsStillLetTheGameStart) {
+    // Each of these once overflowed the stack at every launch or callback.
+    writeAsset("localization/de.txt", std::string(300000, '['));
+    fs::create_directories(mData);
+    std::ofstream(savePath(), std::ios::binary) << "{\"vars\":" + std::string(200000, '[');
+    start();
+    EXPECT_EQ(user()->getIntData(WSave::Energy), 50);
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(mData))
+        aside += entry.path().filename().string().rfind("user.json.broken-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(aside, 1) << "put aside, so the fresh save does not destroy it";
+    const std::string nested = "{\"name\":" + std::string(300000, '[');
+    WVKCallback vk;
+    vk.onEvent(nested);
+    WFBCallback fb;
+    fb.onEvent(nested);
+    WDailyQuestsCallback quests;
+    quests.onQuestCompleted(nested);
+    mDriver->step(2);
+    EXPECT_EQ(user()->getIntData(WSave::Energy), 50);
+    EXPECT_EQ(mGame->getCurrentScene(), mScene);
 }
