@@ -1,22 +1,47 @@
 #include "DevStart.h"
 
+#include "core/WConsts.h"
 #include "core/WGame.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "menus/WEpisodeLevel.h"
 #include "screens/WScene.h"
 
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 #include <cstdlib>
 
+namespace {
+
+WEpisode* findEpisode(WGame* game, const std::string& id) {
+    WDataBase* data = game->getDataBase();
+    for (int i = 0; i < data->getEpisodeCount(); ++i)
+        if (data->getEpisode(i)->getId() == id) return data->getEpisode(i);
+    return nullptr;
+}
+
+// Long enough for the level's fade to end, so that its Back key listener hears the key.
+constexpr float kPauseDelay = 1.0f;
+
+}  // namespace
+
 bool DevStart::parse(const std::string& text) {
     const auto colon = text.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+    if (colon == 0 || text.empty()) return false;
+    if (colon == std::string::npos) {
+        *this = DevStart{text, -1, false};
+        return true;
+    }
+    if (colon + 1 >= text.size()) return false;
     char* end = nullptr;
     const long n = std::strtol(text.c_str() + colon + 1, &end, 10);
-    if (*end != '\0' || n < 0) return false;
-    episode = text.substr(0, colon);
-    level = static_cast<int>(n);
+    if (end == text.c_str() + colon + 1 || n < 0) return false;
+    const std::string rest = end;
+    if (!rest.empty() && rest != ":pause") return false;
+    *this = DevStart{text.substr(0, colon), static_cast<int>(n), !rest.empty()};
     return true;
 }
 
@@ -28,10 +53,30 @@ void DevStart::install() const {
     scheduler->scheduleUpdate(&target, 1000, false, [scheduler](float) {
         WGame* game = WGame::getGame();
         WScene* splash = game ? game->getScene("SPLASH") : nullptr;
-        // Ready once the splash has loaded everything and made its own move.
+        // Ready once the splash has loaded everything and its move to the play menu has ended (a second
+        // cross-fade asked for while that one starts would not replace it).
         if (splash == nullptr || game->getScene("main_game") == nullptr || !scheduler->isTargetPaused(splash)) return;
+        if (engine::Director::getInstance()->getRunningScene() != game->getScene(WConsts::SPLAY)) return;
         scheduler->unscheduleUpdate(&target);
-        if (!game->openLevel(target.episode, target.level))
+        if (target.level < 0) {
+            WEpisode* episode = findEpisode(game, target.episode);
+            auto* map = episode ? dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")) : nullptr;
+            if (map == nullptr) {
+                engine::log("orvello: there is no episode \"%s\"", target.episode.c_str());
+                return;
+            }
+            map->initWithEpisode(episode);
+            return;
+        }
+        if (!game->openLevel(target.episode, target.level)) {
             engine::log("orvello: there is no level %d in \"%s\"", target.level, target.episode.c_str());
+            return;
+        }
+        if (!target.pause) return;
+        scheduler->schedule(&target, "pause", 0, 0, kPauseDelay, false, [](float) {
+            engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+            events->dispatchKey(engine::EventKeyboard::Kind::Pressed, engine::KeyCode::Back);
+            events->dispatchKey(engine::EventKeyboard::Kind::Released, engine::KeyCode::Back);
+        });
     });
 }

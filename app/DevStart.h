@@ -2,15 +2,17 @@
 
 #include <string>
 
-// The developer option "--start EPISODE_ID:LEVEL": opens that level as soon as the game has loaded and
-// the splash screen has handed over, for playing and for screenshots.
+// The developer option "--start": opens a screen as soon as the game has loaded and the splash screen has
+// handed over, for playing and for screenshots. "e_nature" is that episode's level map, "e_nature:0" its
+// first level, "e_nature:0:pause" that level with the pause dialog the Back key opens.
 struct DevStart {
     std::string episode;
-    int level = -1;
+    int level = -1;  // -1: the level map
+    bool pause = false;
 
-    // Reads "e_nature:0"; false when it is not an id, a colon and a level number.
+    // False when the text is none of the three forms.
     bool parse(const std::string& text);
-    bool isSet() const { return level >= 0; }
-    // Watches the frames until the game is ready, then opens the level once.
+    bool isSet() const { return !episode.empty(); }
+    // Watches the frames until the game is ready, then opens the screen once.
     void install() const;
 };

@@ -1,6 +1,6 @@
 // orvello-autoplay: runs the game headlessly from launch and plays it like a person, by taps only.
 //   orvello-autoplay [--levels N] [--lang CODE] [--seed S] [--data-dir DIR] [--shots DIR] [--mistakes RATE]
-//                    [--start EPISODE:LEVEL]
+//                    [--start EPISODE[:LEVEL[:pause]]]
 // Prints a line per level and a closing summary; exits non-zero when it gets stuck.
 #include "AssetRoot.h"
 #include "Bot.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: orvello-autoplay [--levels N] [--lang CODE] [--seed S] [--data-dir DIR] [--shots DIR]"
-                         " [--mistakes RATE] [--start EPISODE:LEVEL]\n");
+                         " [--mistakes RATE] [--start EPISODE[:LEVEL[:pause]]]\n");
             return 2;
         }
     }
