@@ -236,6 +236,7 @@ void WGameScene::initHints() {
     static WLetterHintButton hint;
     hint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
     hint.init(mPlane, &mWord);
+    hint.setReady([this] { return !mBusy; });
 }
 
 bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }

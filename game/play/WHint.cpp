@@ -24,6 +24,7 @@ void WHintButton::initButton(engine::ui::Button* button, int cost) {
 }
 
 void WHintButton::onClick() {
+    if (mReady && !mReady()) return;
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     if (user->getIntData(WSave::Energy) < mCost) {

@@ -18,6 +18,9 @@ public:
     // Binds the button (its "COST" text shows the price) and its click to this hint.
     void initButton(engine::ui::Button* button, int cost);
     void setCallback(std::function<void()> callback) { mCallback = std::move(callback); }
+    // While ready() is false a tap does nothing at all, neither hint nor shop: the scene is judging a
+    // full row, and a hint then would be charged and sent home with the wrong tiles.
+    void setReady(std::function<bool()> ready) { mReady = std::move(ready); }
     // The click rule; what a tap on the button does.
     void onClick();
     // The hint itself; true when it did something and is paid for.
@@ -27,6 +30,7 @@ protected:
     engine::ui::Button* mButton = nullptr;
     int mCost = 0;
     std::function<void()> mCallback;
+    std::function<bool()> mReady;
 };
 
 // The letter hint: puts the next right letter of the current word into the answer row.

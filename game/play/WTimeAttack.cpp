@@ -72,6 +72,7 @@ void WTimeAttack::initHints() {
     static WLetterHintButton hint;
     hint.initButton(mHintButton, WConsts::hintLetterCost);
     hint.init(mPlane, &mWord);
+    hint.setReady([this] { return !mBlocked; });
     hint.setCallback([this] {
         mHintTime = WConsts::timeAttackHintResetTime;
         updateHint();

@@ -39,7 +39,7 @@ TEST_F(HintTest, PlacesTheNextRightLetterForItsPrice) {
 }
 
 TEST_F(HintTest, DoesNothingAndCostsNothingWithoutAFreeTile) {
-    spell("ATC");
+    spell("AT");
     tapButton(mScene->getGameLayer(), "HINT_LETTER");  // "AT" wrong: all home, then A
     EXPECT_EQ(row(), u"A__");
     // "A _ C": the only C sits after the gap. Moved between two frames, so the full row is never judged.
@@ -57,6 +57,19 @@ TEST_F(HintTest, DoesNothingAndCostsNothingWithoutAFreeTile) {
     hint();
     EXPECT_EQ(row(), u"A_C");
     EXPECT_EQ(energy(), before);
+}
+
+TEST_F(HintTest, IsIgnoredWhileAWrongRowIsJudged) {
+    spell("TAC");  // judged on the frame after the last tile lands, then 0.1 s before the tiles go home
+    const int before = energy();
+    hint();
+    settle();
+    EXPECT_EQ(row(), u"___") << "the wrong row went home, and no hint letter with it";
+    EXPECT_EQ(energy(), before) << "nothing was charged";
+    EXPECT_EQ(topDialog(), nullptr);
+    hint();
+    EXPECT_EQ(row(), u"A__") << "once the row is home the hint works again";
+    EXPECT_EQ(energy(), before - WConsts::hintLetterCost);
 }
 
 TEST_F(HintTest, WithoutEnoughEnergyItOpensTheShop) {

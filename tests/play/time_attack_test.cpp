@@ -154,6 +154,17 @@ TEST_F(TimeAttackTest, HintLocksForFiveSeconds) {
     EXPECT_TRUE(button->getChildByName("ENABLE")->isVisible());
 }
 
+TEST_F(TimeAttackTest, HintIsIgnoredWhileAWrongRowIsJudged) {
+    mGame->getUser()->setIntData(WSave::Energy, 20);
+    spellOn(mScene->getPlane(), u"TAC");
+    Node* hint = WUtils::getChildByNameRecursevly(mScene, "HINT_LETTER");
+    const Size s = hint->getContentSize();
+    mDriver->tap(hint->convertToWorldSpace({s.width / 2, s.height / 2}));  // within the 0.1 s of judging
+    mDriver->advance(0.4f);
+    EXPECT_EQ(mScene->getPlane()->getWord(), u"___");
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 20);
+}
+
 TEST_F(TimeAttackTest, PauseContinueResumesTheGame) {
     spell(u"ACT");
     mDriver->strokeKey(KeyCode::Escape);
