@@ -63,6 +63,7 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
     WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);
     mWordsCount = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
+    mTimeUp = WUtils::getChildByNameRecursevly(mGameLayer, "TIME_UP");
 
     const Rect bar = mTimerBar ? mTimerBar->getBoundingBox() : Rect{};
     for (int i = 0; i < 3; ++i) {
@@ -132,6 +133,7 @@ void WGameScene::update(float dt) {
         return;
     }
     if (mTime < 0) mTime = 0;
+    showTimeUp(mTime <= 0);
     if (mBusy || !mPlane->isFull()) return;
 
     mBusy = true;
@@ -141,6 +143,15 @@ void WGameScene::update(float dt) {
         addTime(WConsts::addWordTime);
     }
     WWordRound::answer(right, mGameLayer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
+}
+
+void WGameScene::showTimeUp(bool up) {
+    if (mTimeUp == nullptr || mTimeUp->isVisible() == up) return;
+    mTimeUp->stopAllActions();
+    mTimeUp->setVisible(up);
+    if (!up) return;
+    mTimeUp->setOpacity(0);
+    mTimeUp->runAction(FadeIn::create(0.3f));
 }
 
 void WGameScene::showWordState(bool ok) { WWordRound::showWordState(mGameLayer, ok); }

@@ -63,6 +63,8 @@ public:
     engine::Layer* getGameLayer() const { return mGameLayer; }
 
 private:
+    // Fades the time-up sign in when the clock reaches zero and takes it away when a word brings time back.
+    void showTimeUp(bool up);
     // The analytics record of this level with the fields every level event carries.
     void sendLevelEvent(const std::string& event, bool withProgress);
 
@@ -78,6 +80,7 @@ private:
     std::u16string mWord;
     engine::ui::Text* mWordsCount = nullptr;
     engine::ui::LoadingBar* mTimerBar = nullptr;
+    engine::Node* mTimeUp = nullptr;  // "TIME_UP": shown while the clock stands at zero
     engine::Node* mStarNodes[3] = {nullptr, nullptr, nullptr};
     engine::ui::Button* mStarButtons[3] = {nullptr, nullptr, nullptr};
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;

@@ -20,7 +20,8 @@ LevelFixture::LevelFixture() {
     writeAsset("data/episodes/e_nature/interface.txt", R"({"en":"Nature","ru":"Природа"})");
     // "CAT" is a word of another episode: any word of the language counts.
     writeAsset("data/episodes/e_animals/data.txt", "$en\r\nCAT\r\nLOW\r\n@@\r\n");
-    writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_BTN_CONTINUE", "Continue"}});
+    writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_BTN_CONTINUE", "Continue"},
+                             {"LOC_GAME_TIME_UP", "Out of time, carry on"}});
 }
 
 void LevelFixture::openLevel(int level, bool tutorial, const std::string& lang) {

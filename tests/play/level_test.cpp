@@ -48,12 +48,24 @@ TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
     spellAsked();
     mDriver->step();
     EXPECT_NEAR(mScene->getTime(), 40.0f, 0.05f) << "38 + 5 is cut to 40";
+    Node* timeUp = WUtils::getChildByNameRecursevly(mScene->getGameLayer(), "TIME_UP");
+    ASSERT_NE(timeUp, nullptr);
+    EXPECT_FALSE(timeUp->isVisible());
     mScene->setTime(0.5f);
-    mDriver->advance(2);
+    mDriver->advance(0.4f);
+    EXPECT_FALSE(timeUp->isVisible()) << "not before zero";
+    mDriver->advance(1.6f);
     EXPECT_EQ(mScene->getTime(), 0.0f);
+    EXPECT_TRUE(timeUp->isVisible()) << "at zero the player is told";
+    EXPECT_EQ(timeUp->getOpacity(), 255) << "once it has faded in";
+    auto* text = WUtils::getChild<ui::Text>(timeUp, "LOC_GAME_TIME_UP", true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Out of time, carry on");
+    EXPECT_EQ(topDialog(), nullptr) << "and nothing stops the game";
     spellAsked();
     settle();
     EXPECT_GT(mScene->getTime(), 4.0f) << "a right word at zero still adds time";
+    EXPECT_FALSE(timeUp->isVisible()) << "and the sign goes with the time back on the clock";
 }
 
 TEST_F(LevelTest, StarsByTheTimeLeftAndCrownsOnTheFirstWinOnly) {
