@@ -174,7 +174,7 @@ void WTimeAttack::onInterstitialShow(bool) {
 void WTimeAttack::doBack() {
     WTimeAttackDialog* pause = WTimeAttackDialog::create();
     pause->initScene(this, mEpisode);
-    pause->loadFromFile("interface/episodes/msg_box/pause.csb");
+    pause->loadFromFile("interface/episodes/msg_box/pause_time_attack.csb");
     pause->setPause(true);
     showDialog(pause);
 }

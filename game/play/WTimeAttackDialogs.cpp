@@ -72,8 +72,8 @@ void WTimeAttackDialog::onButtonClicked(ui::Button* button) {
             mScene->onInterstitialShow(false);
         }
     } else if (name == "BTN_RESET" || (name == "BTN_CONTINUE" && !mPause)) {
-        // The pause dialog's "BTN_CONTINUE" (shared with the level game) resumes the game in progress;
-        // only a restart button, or a continue on the result, starts a new one.
+        // The pause dialog's "BTN_CONTINUE" resumes the game in progress; only a restart button, or a
+        // continue on the result, starts a new one.
         if (mPause && mScene) mScene->onInterstitialShow(false);
         if (mScene) mScene->restart();
     } else if (name == "BTN_LEADER") {

@@ -22,7 +22,9 @@ namespace {
 
 struct LeaderboardService : RecordingSocialService {
     std::vector<int> scores;
+    std::vector<std::string> shown;
     void setLeaderboardScore(const std::string&, int score) override { scores.push_back(score); }
+    void showLeaderboard(const std::string& id) override { shown.push_back(id); }
 };
 
 }  // namespace
@@ -170,6 +172,9 @@ TEST_F(TimeAttackTest, PauseContinueResumesTheGame) {
     mDriver->strokeKey(KeyCode::Escape);
     WDialog* pause = topDialog();
     ASSERT_NE(dynamic_cast<WTimeAttackDialog*>(pause), nullptr);
+    tapButton(pause, "BTN_LEADER");
+    EXPECT_EQ(mLeaderboard->shown, std::vector<std::string>{"timeattack"}) << "the pause offers the leaderboard";
+    EXPECT_EQ(topDialog(), pause) << "and stays open";
     tapButton(pause, "BTN_CONTINUE");
     EXPECT_EQ(topDialog(), nullptr);
     mDriver->advance(0.8f);
