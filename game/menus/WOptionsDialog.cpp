@@ -9,6 +9,9 @@
 #include "services/WServices.h"
 
 #include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/ui/Button.h"
@@ -57,13 +60,27 @@ bool WOptionsDialog::init() {
     mOptions = WUtils::getChildByNameRecursevly(this, "OPTIONS");
     mLanguages = WUtils::getChildByNameRecursevly(this, "LANGUAGES");
     mShownLoggedIn = false;
+    mBackKey = EventListenerKeyboard::create();
+    mBackKey->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        event->stopPropagation();
+        if (mLanguages && mLanguages->isVisible())
+            showLanguages(false);
+        else
+            dismiss();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mBackKey.get(), this);
     return true;
+}
+
+void WOptionsDialog::showLanguages(bool languages) {
+    if (mOptions) mOptions->setVisible(!languages);
+    if (mLanguages) mLanguages->setVisible(languages);
 }
 
 void WOptionsDialog::onEnter() {
     WDialog::onEnter();
-    if (mOptions) mOptions->setVisible(true);
-    if (mLanguages) mLanguages->setVisible(false);
+    showLanguages(false);
     updateOptions();
     scheduleUpdate();
 }
@@ -143,8 +160,9 @@ void WOptionsDialog::onButtonClicked(ui::Button* button) {
         return;
     }
     if (name == "BTN_LANG") {
-        if (mOptions) mOptions->setVisible(false);
-        if (mLanguages) mLanguages->setVisible(true);
+        showLanguages(true);
+    } else if (name == "BTN_LANG_BACK") {
+        showLanguages(false);
     } else if (name == "BTN_CHECK") {
         Node* row = button->getParent();
         auto it = row ? kSettingRows.find(row->getName()) : kSettingRows.end();
@@ -164,8 +182,7 @@ void WOptionsDialog::onButtonClicked(ui::Button* button) {
         const auto& langs = WConsts::availableLangs;
         if (std::find(langs.begin(), langs.end(), code) != langs.end()) {
             if (code != game->getLang()) game->setLang(code);
-            if (mOptions) mOptions->setVisible(true);
-            if (mLanguages) mLanguages->setVisible(false);
+            showLanguages(false);
         }
     }
     updateOptions();

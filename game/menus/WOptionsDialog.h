@@ -7,8 +7,9 @@
 #include <string>
 
 namespace engine {
+class EventListenerKeyboard;
 class Texture2D;
-}
+}  // namespace engine
 
 // The options: the game language, sound and reminders, the social network's log-in, the game's group page
 // and the maker's web site. Two pages, the main one and the language list.
@@ -22,6 +23,8 @@ public:
 
     void updateOptions();
     void updateSocialWidget();
+    // The main page, or the language list.
+    void showLanguages(bool languages);
 
     // The last avatar asked for and received, kept for the run so an unchanged one is fetched once.
     static std::string mAvatarUrl;
@@ -31,4 +34,6 @@ private:
     engine::Node* mOptions = nullptr;
     engine::Node* mLanguages = nullptr;
     bool mShownLoggedIn = false;
+    // Escape (the back key) leaves the language list for the main page, and the main page for the screen.
+    engine::RefPtr<engine::EventListenerKeyboard> mBackKey;
 };

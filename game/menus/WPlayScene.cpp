@@ -10,12 +10,14 @@
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameScene.h"
+#include "play/WKeyboardPlay.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
 #include "services/WServices.h"
 
 #include "engine/Actions.h"
+#include "engine/EventListener.h"
 #include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -63,7 +65,15 @@ bool WPlayScene::init() {
     if (mMenu) {
         applyOnButtonClicked(mMenu);
         mSocialNode = WUtils::getChildByNameRecursevly(mMenu, "LOG");
+        for (const char* name : {"BTN_SHOP", "BTN_ACHIVE", "BTN_DAILY_QUEST"}) {
+            if (Node* tile = WUtils::getChildByNameRecursevly(mMenu, name)) mTiles.push_back(tile);
+        }
+        if (mTiles.size() > 1) {
+            mTilesCentre = (mTiles.front()->getPositionX() + mTiles.back()->getPositionX()) / 2;
+            mTilesStep = (mTiles.back()->getPositionX() - mTiles.front()->getPositionX()) / static_cast<float>(mTiles.size() - 1);
+        }
     }
+    mKeys = bindKeyboardPlay(this, mPlane);  // the board takes no keys while it is hidden
     upadateSocialNode();
     scheduleUpdate();
     onLocalizationChanged();
@@ -113,7 +123,19 @@ void WPlayScene::onEnter() {
         WDailyQuestsManager* manager = game->getDailyQuestsManager();
         quests->setVisible(manager && manager->isAvail());
     }
+    layoutTiles();
     WDailyBonusDialog::checkAndShow();
+}
+
+void WPlayScene::layoutTiles() {
+    std::vector<Node*> shown;
+    for (Node* tile : mTiles) {
+        if (tile->isVisible()) shown.push_back(tile);
+    }
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const float offset = static_cast<float>(k) - static_cast<float>(shown.size() - 1) / 2;
+        shown[k]->setPositionX(mTilesCentre + offset * mTilesStep);
+    }
 }
 
 void WPlayScene::upadateSocialNode() {

@@ -2,9 +2,14 @@
 
 #include "screens/WScene.h"
 
+#include "engine/Ref.h"
+
+#include <vector>
+
 namespace engine {
+class EventListenerKeyboard;
 class Layer;
-}
+}  // namespace engine
 
 class WGamePlane;
 
@@ -31,11 +36,17 @@ public:
 
 private:
     void upadateSocialNode();
+    // Centres the row of menu tiles that are shown, so a hidden one leaves no gap.
+    void layoutTiles();
 
     engine::Layer* mPlaneLayer = nullptr;  // children
     WGamePlane* mPlane = nullptr;
     engine::Node* mMenu = nullptr;
     engine::Node* mSocialNode = nullptr;
+    std::vector<engine::Node*> mTiles;  // the menu's tile row, left to right, as the layout places it
+    float mTilesCentre = 0;
+    float mTilesStep = 0;
+    engine::RefPtr<engine::EventListenerKeyboard> mKeys;  // typing on the first-run board
 
     // The crown value shown, kept for the whole run (one menu per run); negative until first shown.
     static int sShownCrown;

@@ -138,11 +138,20 @@ void WWinGameTutorial::skip() { mLayout->removeFromParent(); }
 
 // --- Board pointer -------------------------------------------------------------------------------
 
+namespace {
+
+// How far the fingertip reaches up into the tile it points at.
+constexpr float kTipInset = 14;
+
+}  // namespace
+
 WGamePlaneTutorial::WGamePlaneTutorial() {
     mPointer = Sprite::create("graphics/tutorial/point.png");
     if (!mPointer) mPointer = Sprite::create();
     mPointer->setName("POINT");
-    mPointer->setAnchorPoint({0.5f, 0.5f});
+    // Held by the fingertip, the top centre of the picture, so the hand hangs below what it points at
+    // and its pulse keeps the tip in place.
+    mPointer->setAnchorPoint({0.5f, 0.985f});
     WAnimationParser::loadAnimationFromFile("anims/tutorial/point.xml", mPointer.get());
 }
 
@@ -182,6 +191,8 @@ void WGamePlaneTutorial::update(float) {
         }
     }
     if (target == nullptr || mPointer->getParent() == nullptr) return;
-    const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+    // The fingertip touches the tile's lower edge: the letter itself stays in sight.
+    const float below = target->getContentSize().height / 2 - kTipInset;
+    const Vec2 world = target->convertToWorldSpace({0, -below});
     mPointer->setPosition(mPointer->getParent()->convertToNodeSpace(world));
 }

@@ -21,6 +21,7 @@
 #include "board/WGamePlane.h"
 
 #include "engine/Director.h"
+#include "engine/KeyCode.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutFile.h"
 #include "engine/ui/Button.h"
@@ -223,6 +224,70 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     }
     ASSERT_EQ(passes.size(), 1u) << "one pass, for the right word only";
     EXPECT_EQ(passes[0], "{}") << "without the common fields";
+}
+
+TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
+    start();
+    auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(menu, nullptr);
+    WGamePlane* plane = menu->getPlane();
+    Node* pointer = WUtils::getChildByNameRecursevly(menu, "POINT");
+    ASSERT_NE(pointer, nullptr);
+    for (char16_t letter : std::u16string(u"PLAY")) {
+        WGameLetter* target = nullptr;
+        for (int i = 0; i < plane->letterCount() && !target; ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (!tile->isInWord() && tile->getLetter() == letter) target = tile;
+        }
+        ASSERT_NE(target, nullptr);
+        mDriver->step();
+        const Size p = pointer->getContentSize();
+        const Rect hand = pointer->getNodeToWorldTransform().apply(Rect{0, 0, p.width, p.height});
+        const Vec2 centre = target->convertToWorldSpace({0, 0});
+        const float bottom = target->convertToWorldSpace({0, -target->getContentSize().height / 2}).y;
+        EXPECT_NEAR(hand.getMidX(), centre.x, 2.f) << "under the tile for " << static_cast<char>(letter);
+        EXPECT_GT(hand.getMaxY(), bottom) << "the fingertip reaches the tile";
+        EXPECT_LT(hand.getMaxY(), centre.y - 20) << "and stops short of its letter";
+        mDriver->tap(centre);
+    }
+}
+
+TEST_F(MenuTest, FirstRunWordCanBeTyped) {
+    start();
+    mDriver->typeText("pal");
+    mDriver->step();
+    EXPECT_TRUE(user()->getBoolData(WSave::FirstTimePlay)) << "a typed wrong word keeps the first run";
+    mDriver->strokeKey(KeyCode::Backspace);
+    mDriver->strokeKey(KeyCode::Backspace);
+    mDriver->typeText("lay");
+    mDriver->step(2);
+    EXPECT_FALSE(user()->getBoolData(WSave::FirstTimePlay)) << "typing PLAY ends it, in either case";
+}
+
+TEST_F(MenuTest, TileRowStaysCentredWithoutDailyQuests) {
+    struct Quests : WDailyQuestsManager {
+        bool avail = false;
+        bool isAvail() const override { return avail; }
+    };
+    start();
+    auto* quests = new Quests();
+    mGame->setDailyQuestsManager(quests);  // the game owns it from here
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    const float centre = WConsts::baseResolution.width / 2;
+    for (bool avail : {false, true, false}) {
+        quests->avail = avail;
+        go<WEpisodeSelection>(WConsts::SEPISODES);
+        go<WPlayScene>(WConsts::SPLAY);
+        std::vector<float> xs;
+        for (const char* name : {"BTN_SHOP", "BTN_ACHIVE", "BTN_DAILY_QUEST"}) {
+            Node* tile = WUtils::getChildByNameRecursevly(mGame->getCurrentScene(), name);
+            ASSERT_NE(tile, nullptr) << name;
+            if (tile->isVisible()) xs.push_back(tile->getParent()->convertToWorldSpace(tile->getPosition()).x);
+        }
+        ASSERT_EQ(xs.size(), avail ? 3u : 2u);
+        EXPECT_NEAR((xs.front() + xs.back()) / 2, centre, 0.5f) << (avail ? "three tiles" : "two tiles");
+        EXPECT_GT(xs[1] - xs[0], 200.f) << "and keep their spacing";
+    }
 }
 
 TEST_F(MenuTest, CrownGrowsWithTheScore) {

@@ -11,6 +11,7 @@
 #include "screens/WScene.h"
 
 #include "engine/Director.h"
+#include "engine/KeyCode.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -93,6 +94,25 @@ TEST_F(OptionsTest, LanguagePageAndTheActiveNetwork) {
     EXPECT_TRUE(shown("BTN_GROUP_VK")) << "Russian players meet on VK";
     EXPECT_TRUE(shown("BTN_LOG_VK"));
     EXPECT_FALSE(shown("BTN_LOG_FB"));
+}
+
+TEST_F(OptionsTest, LanguagePageClosesWithoutChoosing) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "back button");
+        tap("BTN_LANG");
+        ASSERT_TRUE(shown("LANGUAGES"));
+        if (byKey)
+            mDriver->strokeKey(KeyCode::Escape);
+        else
+            tap("BTN_LANG_BACK");
+        EXPECT_TRUE(shown("OPTIONS"));
+        EXPECT_FALSE(shown("LANGUAGES"));
+        EXPECT_EQ(mGame->getLang(), "en");
+        EXPECT_EQ(mScene->relocalized, 0);
+        EXPECT_EQ(mScene->getDialogManager()->getDialogs().size(), 1u) << "the dialog stays";
+    }
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_TRUE(mScene->getDialogManager()->getDialogs().empty()) << "Escape on the main page closes it";
 }
 
 TEST_F(OptionsTest, SettingsToggleAndShow) {
