@@ -18,7 +18,9 @@
 //   offset 6   u16      letter count L, 0 to 63
 //   offset 8   u32      word count
 //   offset 12  u32      edge count E, below 2^24
-//   offset 16  u32      checksum: 32-bit FNV-1a of every byte from offset 20 to the end
+//   offset 16  u32      checksum of everything from offset 20 to the end, read as u32 words (the last one
+//                       filled up with zero bytes): h = 2166136261, then h = (h XOR word) × 16777619 for
+//                       each word in turn (32-bit FNV-1a taken a word at a time)
 //   offset 20  L × u16  the letters: UTF-16 code units (one tile each), distinct, none zero
 //   then       E × u32  the edges. A node is a run of edges that ends with one marked last; the root's run
 //                       starts at edge 0. Bits 0-5: the letter's index in the letter table; bit 6: a word

@@ -36,11 +36,10 @@ std::uint32_t getU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 // Rewrites the checksum so that a structural fault is met rather than the damage check.
 void reseal(std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> rest(bytes.begin() + WWordSet::kHeaderSize, bytes.end());
+    rest.resize((rest.size() + 3) / 4 * 4, 0);
     std::uint32_t hash = 2166136261u;
-    for (std::size_t i = WWordSet::kHeaderSize; i < bytes.size(); ++i) {
-        hash ^= bytes[i];
-        hash *= 16777619u;
-    }
+    for (std::size_t i = 0; i < rest.size(); i += 4) hash = (hash ^ getU32(rest, i)) * 16777619u;
     putU32(bytes, 16, hash);
 }
 

@@ -1,8 +1,8 @@
 // wordsetc LANG OUT.words [--nouns [--names-in LIST]...] LIST...
 //
 // Builds the word set of one shipped language from word lists, one word per line (a hunspell dictionary
-// is expanded into such a list by unmunch first). A LIST written "latin1:PATH" is read as ISO-8859-1,
-// otherwise as UTF-8. Every entry becomes its tile form by the language's rule of contentgen, and is
+// is expanded into such a list by unmunch first; unmunch leaves the flags of a few entries after a "/",
+// which are cut off). A LIST written "latin1:PATH" is read as ISO-8859-1, otherwise as UTF-8. Every entry becomes its tile form by the language's rule of contentgen, and is
 // kept when:
 //   - it is written in lower case: capitalised entries are names. With --nouns (German, which
 //     capitalises its nouns) a capitalised entry counts too, unless every --names-in list knows it only
@@ -62,7 +62,7 @@ bool forEachEntry(const List& list, F&& f) {
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        line = line.substr(0, line.find_first_of("/\r\t "));
         if (line.empty()) continue;
         f(list.latin1 ? latin1ToUtf8(line) : line);
     }
