@@ -63,7 +63,13 @@ void WEpisode::parseWordList(const std::string& text, const std::string& source)
     std::string lang;
     Level group;
     std::size_t start = 0;
+    // Saved by an editor with a byte-order mark, the first "$" line would read as a word.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        engine::log("%s: starts with a byte-order mark; skipped", source.c_str());
+        start = 3;
+    }
     int lineNumber = 0;
+    bool toldNoLanguage = false;
     while (start < text.size()) {
         ++lineNumber;
         std::size_t end = text.find('\n', start);
@@ -116,6 +122,11 @@ void WEpisode::parseWordList(const std::string& text, const std::string& source)
         if (!WUtils::isValidUtf8(entry.extraLetters)) {
             engine::log("%s:%d: the decoy letters are not UTF-8; taken from the alphabet", source.c_str(), lineNumber);
             entry.extraLetters.clear();
+        }
+        if (lang.empty() && !toldNoLanguage) {
+            engine::log("%s:%d: words before the first \"$\" line are in no language's dictionary",
+                        source.c_str(), lineNumber);
+            toldNoLanguage = true;
         }
         if (mDataBase != nullptr) mDataBase->addWord(lang, entry.word);
         group.push_back(std::move(entry));

@@ -113,6 +113,31 @@ TEST(WordListTest, LinesTheBoardCannotPlayAreLoggedWithTheFileAndLine) {
     }
 }
 
+TEST(WordListTest, WholeFileFaultsAreLoggedOnce) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Levels levels;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + wordList({"$en", "CAT"}), {{"en", {{"CAT:0:"}}}},
+         "e.txt: starts with a byte-order mark"},
+        {"words before any language", wordList({"CAT", "DOG", "@1", "$en", "OWL"}), {{"", {{"CAT:0:", "DOG:0:"}}}, {"en", {{"OWL:0:"}}}},
+         "e.txt:1: words before the first \"$\" line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WDataBase db;
+        WEpisode episode(&db);
+        gametest::LogCapture log;
+        episode.parseWordList(c.text, "e.txt");
+        EXPECT_EQ(levelsOf(episode, {"", "en"}), c.levels);
+        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        EXPECT_EQ(log.lines()[0].rfind(c.logged, 0), 0u) << log.all();
+    }
+}
+
 TEST(LocalizationMapTest, ReadsStringMembersOnly) {
     using Map = std::unordered_map<std::string, std::string>;
     const std::vector<std::pair<std::string, Map>> cases = {
