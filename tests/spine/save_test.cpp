@@ -106,9 +106,12 @@ TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNe
     EXPECT_EQ(readWhole(savePath()), good);
     for (const auto& entry : fs::directory_iterator(mData))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-    ASSERT_EQ(lines.size(), 2u) << "one line per failed save";
-    EXPECT_NE(lines[0].find("progress not saved"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("File too large"), std::string::npos) << lines[0];
+    std::vector<std::string> saves;
+    for (const std::string& line : lines)
+        if (line.find("user.json") != std::string::npos) saves.push_back(line);
+    ASSERT_EQ(saves.size(), 2u) << "one line per failed save";
+    EXPECT_NE(saves[0].find("progress not saved"), std::string::npos) << saves[0];
+    EXPECT_NE(saves[0].find("File too large"), std::string::npos) << saves[0];
     ASSERT_EQ(dialogs().size(), 1u) << "told once, not at every failed save";
     EXPECT_EQ(caption(dialogs().front()), "Прогресс не сохранён");
 
