@@ -5,10 +5,11 @@
 
 #include "core/WConsts.h"
 #include "core/WJSONReader.h"
+#include "core/WTaskManager.h"
 #include "core/WUtils.h"
-#include "data/WLocalization.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
+#include "services/WCallbacks.h"
 
 #include <csignal>
 #include <limits>
@@ -205,6 +206,14 @@ TEST_F(SaveFaultTest, CountsFromTheSaveAndFromServicesStopAtTheIntRangeInsteadOf
         {"stars of a level", [&] { user()->setEpisodeStars(db()->getEpisode(0), 0, 3); }, &WSave::StarsCount, kMax},
         {"stars granted", [&] { game->getProductManager()->getProduct("stars")->apply(kMax); }, &WSave::StarsCount, kMax},
         {"energy spent", [&] { user()->setEnergy(kMin + 2); user()->addEnergy(-5); }, &WSave::Energy, kMin},
+        {"a daily quest's energy",
+         [&] {
+             user()->setEnergy(50);
+             WDailyQuestsCallback().onQuestCompleted(R"({"energy":2147483647,"crown":2147483647,"id":"q"})");
+             game->getTaskManager()->runSyncTasks();
+         },
+         &WSave::Energy, kMax},
+        {"a daily quest's crowns", [&] {}, &WSave::CrownScore, kMax},
     };
     for (const Step& step : steps) {
         step.run();
