@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,23 +68,38 @@ std::vector<std::string> probes(const std::string& lang) {
     return out;
 }
 
-// Resident memory that loading the set adds, measured in a child process so that no earlier load or
-// freed block of this one blurs it.
-long residentAddedByLoading(const std::string& path) {
+// Resident memory that loading the set adds: right after the load (with the file's bytes just freed) and
+// once freed memory has gone back to the system. Measured in a child process so that no earlier load
+// blurs it.
+struct Resident {
+    long peak = -1, kept = -1;
+};
+
+Resident residentAddedByLoading(const std::string& path) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
+        // The loader's code and the file reader are touched once first, so only the set's own pages count.
+        const auto tiny = WWordSet::encode({u"A"});
+        if (tiny) WWordSet::decode(tiny->data(), tiny->size());
+        WWordSet::load("dictionary/absent.words");
+        // Free memory left by the parent's runs would otherwise take the set without counting as new.
+        ::malloc_trim(0);
         const long before = residentKilobytes();
         const std::optional<WWordSet> set = WWordSet::load(path);
-        long added = set ? residentKilobytes() - before : -1;
+        Resident added;
+        added.peak = residentKilobytes() - before;
+        ::malloc_trim(0);
+        added.kept = residentKilobytes() - before;
+        if (!set) added = {};
         if (::write(fds[1], &added, sizeof added) != sizeof added) ::_exit(1);
         ::_exit(0);
     }
     ::close(fds[1]);
-    long added = -1;
-    if (child < 0 || ::read(fds[0], &added, sizeof added) != sizeof added) added = -1;
+    Resident added;
+    if (child < 0 || ::read(fds[0], &added, sizeof added) != sizeof added) added = {};
     ::close(fds[0]);
     if (child > 0) ::waitpid(child, nullptr, 0);
     return added;
@@ -107,7 +123,9 @@ void BM_LoadWordSet(benchmark::State& state, const std::string& lang) {
     state.counters["words"] = static_cast<double>(words);
     state.counters["file_kB"] = static_cast<double>(fs::file_size(kBuilt / "720x1280" / path)) / 1024.0;
     state.counters["held_kB"] = static_cast<double>(memory) / 1024.0;
-    state.counters["rss_added_kB"] = static_cast<double>(residentAddedByLoading(path));
+    const Resident resident = residentAddedByLoading(path);
+    state.counters["rss_after_load_kB"] = static_cast<double>(resident.peak);
+    state.counters["rss_kept_kB"] = static_cast<double>(resident.kept);
 }
 
 void BM_Lookup(benchmark::State& state, const std::string& lang) {
