@@ -5,6 +5,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WEpisodeLevel.h"
+#include "menus/WShopScene.h"
 #include "screens/WScene.h"
 
 #include "engine/Director.h"
@@ -29,10 +30,16 @@ constexpr float kPauseDelay = 1.0f;
 }  // namespace
 
 bool DevStart::parse(const std::string& text) {
+    if (text == "shop" || text == "shop:video") {
+        *this = DevStart{};
+        shop = true;
+        video = text == "shop:video";
+        return true;
+    }
     const auto colon = text.find(':');
     if (colon == 0 || text.empty()) return false;
     if (colon == std::string::npos) {
-        *this = DevStart{text, -1, false};
+        *this = DevStart{text, -1, false, false, false};
         return true;
     }
     if (colon + 1 >= text.size()) return false;
@@ -41,7 +48,7 @@ bool DevStart::parse(const std::string& text) {
     if (end == text.c_str() + colon + 1 || n < 0) return false;
     const std::string rest = end;
     if (!rest.empty() && rest != ":pause") return false;
-    *this = DevStart{text.substr(0, colon), static_cast<int>(n), !rest.empty()};
+    *this = DevStart{text.substr(0, colon), static_cast<int>(n), !rest.empty(), false, false};
     return true;
 }
 
@@ -58,6 +65,15 @@ void DevStart::install() const {
         if (splash == nullptr || game->getScene("main_game") == nullptr || !scheduler->isTargetPaused(splash)) return;
         if (engine::Director::getInstance()->getRunningScene() != game->getScene(WConsts::SPLAY)) return;
         scheduler->unscheduleUpdate(&target);
+        if (target.shop) {
+            game->changeScene(WConsts::SSHOP, "");
+            if (!target.video) return;
+            // Once the screen has slid in, as a player's tap would come.
+            scheduler->schedule(&target, "video", 0, 0, kPauseDelay, false, [](float) {
+                WShopScene::clickInapp(WConsts::inappShowAds);
+            });
+            return;
+        }
         if (target.level < 0) {
             WEpisode* episode = findEpisode(game, target.episode);
             auto* map = episode ? dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")) : nullptr;
