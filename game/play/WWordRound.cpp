@@ -111,12 +111,15 @@ void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime
 void showClock(ui::LoadingBar* bar, float time, float fullTime) {
     if (bar == nullptr) return;
     bar->setPercent(time * 100 / fullTime);
+    // The bar's picture is light grey, so that the tint decides its colour: times the red below it is
+    // the warning red, times this one the accent teal (#26968C on the bar's body). With a teal picture
+    // the red tint gave a dark brown bar.
     if (time < 0.4f * fullTime) {
         bar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(time * 10) + 1) * 127.5f)));
-        bar->setColor({255, 51, 40});
+        bar->setColor(kClockLow);
     } else {
         bar->setOpacity(255);
-        bar->setColor({255, 255, 255});
+        bar->setColor(kClockPlenty);
     }
 }
 

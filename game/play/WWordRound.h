@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Color.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +58,9 @@ void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime
 
 // The clock bar: the share of the full time left, blinking red below 40 % of it.
 void showClock(engine::ui::LoadingBar* bar, float time, float fullTime);
+// The bar's tints while time is plenty and while it runs low.
+inline constexpr engine::Color3B kClockPlenty{47, 184, 172};
+inline constexpr engine::Color3B kClockLow{255, 51, 40};
 
 // The interstitial rule of a game mode: one is due at every third chance, or sooner once two minutes
 // have passed since the last; the first chance of a run only starts the clock.

@@ -2,8 +2,12 @@
 // real (offscreen) window and through the software renderer, and their pixels are compared.
 #include "core/WApplication.h"
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "menus/WEpisodeLevel.h"
+#include "play/WGameScene.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
 #include "screens/WDialog.h"
 
 #include "engine/Director.h"
@@ -15,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -243,6 +248,43 @@ TEST_F(WindowMatch, GameScreens) {
         TearDown();
         SetUp();
     }
+}
+
+// The clock bar is the accent teal while time is plenty and pulses the warning red below 40 %: a tint
+// multiplies, so a bar picture of any colour but light grey gave another colour (teal times red is a
+// dark brown).
+TEST_F(WindowMatch, ClockBarIsTealThenPulsesRed) {
+    WGame* game = startGame();
+    ASSERT_NE(game, nullptr);
+    game->getUser()->setBoolData(WSave::TutorialComplete, true);
+    ASSERT_TRUE(game->openLevel("e_nature", 1));
+    mDriver->advance(1.0f);
+    auto* level = dynamic_cast<WGameScene*>(game->getCurrentScene());
+    ASSERT_NE(level, nullptr);
+    auto* bar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(level, "TIMER_BAR"));
+    ASSERT_NE(bar, nullptr);
+    const View& view = *Director::getInstance()->getView();
+    // Inside the bar's body near its left end, which the fill covers until the last seconds.
+    const Vec2 probe = view.designToFrame(bar->convertToWorldSpace({30, bar->getContentSize().height * 0.3f}));
+    auto barColour = [&] {
+        SoftwareRenderer soft(view);
+        Director::getInstance()->render(soft);
+        return soft.pixelAt(static_cast<int>(probe.x), static_cast<int>(probe.y));
+    };
+
+    const Color4B plenty = barColour();
+    EXPECT_LT(plenty.r, 80);
+    EXPECT_GT(plenty.g, 120);
+    EXPECT_GT(plenty.b, 110);
+
+    // On to a moment of the pulse at nearly full opacity, with a few seconds left.
+    for (int i = 0; i < 60 * 40 && !(level->getTime() < 12 && bar->getOpacity() > 240); ++i) mDriver->step();
+    ASSERT_LT(level->getTime(), 12);
+    const Color4B low = barColour();
+    EXPECT_GT(low.r, 180);
+    EXPECT_LT(low.g, 100);
+    EXPECT_LT(low.b, 100);
+    expectWindowMatches("clock-low");
 }
 
 }  // namespace
