@@ -107,27 +107,28 @@ bool ActionManager::hasRunningActions() const {
 void ActionManager::update(float dt) {
     // The whole pass works on what was running when it began. Targets stay alive until it is over, so
     // an action may free its own node; actions started during the pass wait for the next frame.
-    struct Work {
-        RefPtr<Node> target;
-        std::vector<RefPtr<Action>> actions;
-    };
-    std::vector<Work> work;
-    work.reserve(mOrder.size());
+    // The pass list keeps its storage from frame to frame, so a steady frame allocates nothing.
+    mPass.clear();
     for (Node* target : mOrder) {
         const Entry& entry = mEntries.at(target);
-        if (!entry.paused) work.push_back({target, entry.actions});
+        if (entry.paused) continue;
+        for (const RefPtr<Action>& action : entry.actions) mPass.push_back({target, action});
     }
     mUpdating = true;
-    for (const Work& w : work) {
-        for (const RefPtr<Action>& action : w.actions) {
-            if (action->getTarget() != w.target.get()) continue;  // stopped meanwhile
-            if (isTargetPaused(w.target.get()) || mStartedDuringPass.count(action.get())) continue;
-            action->step(dt);
-            if (action->isDone() && action->getTarget() == w.target.get()) removeAction(action.get());
-        }
+    for (const Step& s : mPass) {
+        Node* target = s.target.get();
+        if (s.action->getTarget() != target) continue;  // stopped meanwhile
+        if (isTargetPaused(target) || mStartedDuringPass.count(s.action.get())) continue;
+        s.action->step(dt);
+        if (s.action->isDone() && s.action->getTarget() == target) removeAction(s.action.get());
     }
     mUpdating = false;
     mStartedDuringPass.clear();
+    // What the pass held goes now: an action's end may free its node, which reaches back here.
+    std::vector<Step> done;
+    done.swap(mPass);
+    done.clear();
+    mPass.swap(done);
     // Targets whose last action ended leave the list.
     std::erase_if(mOrder, [this](Node* target) {
         auto it = mEntries.find(target);

@@ -106,6 +106,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(mNextScene);
     mSceneChanged = true;
+    ++mTreeVersion;
     // A transition cut short by another scene is wound up at once, as if it had ended: its in scene
     // is then the scene that the next one replaces.
     auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());

@@ -106,41 +106,66 @@ bool EventDispatcher::isActive(const EventListener* listener) const {
     return listener->mNode->isRunning() && mPausedTargets.count(listener->mNode) == 0;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(Event::Type type, const std::string* customName) {
-    std::vector<EventListener*> fixedBefore, graph, fixedAfter;
+void EventDispatcher::refreshDrawRanks() {
+    Director* director = Director::getInstance();
+    const Scene* scene = director->getRunningScene();
+    if (mRankValid && mRankVersion == director->getTreeVersion() && mRankScene == scene) return;
+    mRank.clear();
+    mDrawOrder.clear();
+    if (scene) const_cast<Scene*>(scene)->collectDrawOrder(mDrawOrder);
+    for (std::size_t i = 0; i < mDrawOrder.size(); ++i) mRank.emplace_back(mDrawOrder[i], mDrawOrder.size() - i);
+    std::sort(mRank.begin(), mRank.end());
+    mRankVersion = director->getTreeVersion();
+    mRankScene = scene;
+    mRankValid = true;
+}
+
+std::size_t EventDispatcher::rankOf(const Node* node) const {
+    auto it = std::lower_bound(mRank.begin(), mRank.end(), std::pair<const Node*, std::size_t>{node, 0});
+    return it != mRank.end() && it->first == node ? it->second : 0;
+}
+
+std::vector<RefPtr<EventListener>>& EventDispatcher::orderedListeners(Event::Type type, const std::string* customName) {
+    mFixedBefore.clear();
+    mGraph.clear();
+    mFixedAfter.clear();
     bool anyGraph = false;
-    for (const auto& l : mListeners) {
-        if (l->mType != type || !isActive(l.get())) continue;
-        if (customName && static_cast<EventListenerCustom*>(l.get())->mEventName != *customName) continue;
+    // Each entry is paired with its sort key; the index in mListeners breaks ties, so equal keys keep
+    // the order the listeners were added in.
+    for (std::size_t i = 0; i < mListeners.size(); ++i) {
+        EventListener* l = mListeners[i].get();
+        if (l->mType != type || !isActive(l)) continue;
+        if (customName && static_cast<EventListenerCustom*>(l)->mEventName != *customName) continue;
         if (l->mNode) {
-            graph.push_back(l.get());
+            mGraph.emplace_back(static_cast<long>(i), l);
             anyGraph = true;
         } else {
-            (l->mFixedPriority < 0 ? fixedBefore : fixedAfter).push_back(l.get());
+            (l->mFixedPriority < 0 ? mFixedBefore : mFixedAfter).emplace_back(static_cast<long>(i), l);
         }
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->mFixedPriority < b->mFixedPriority; };
-    std::stable_sort(fixedBefore.begin(), fixedBefore.end(), byPriority);
-    std::stable_sort(fixedAfter.begin(), fixedAfter.end(), byPriority);
+    const auto byPriority = [](const std::pair<long, EventListener*>& a, const std::pair<long, EventListener*>& b) {
+        if (a.second->mFixedPriority != b.second->mFixedPriority) return a.second->mFixedPriority < b.second->mFixedPriority;
+        return a.first < b.first;
+    };
+    std::sort(mFixedBefore.begin(), mFixedBefore.end(), byPriority);
+    std::sort(mFixedAfter.begin(), mFixedAfter.end(), byPriority);
 
     if (anyGraph) {
         // The front-most node is the last one drawn; listeners of one node keep the order they were added.
-        std::unordered_map<const Node*, std::size_t> rank;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            std::vector<Node*> order;
-            scene->collectDrawOrder(order);
-            for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = order.size() - i;
-        }
-        std::erase_if(graph, [&](const EventListener* l) { return rank.count(l->mNode) == 0; });
-        std::stable_sort(graph.begin(), graph.end(),
-                         [&](const EventListener* a, const EventListener* b) { return rank[a->mNode] < rank[b->mNode]; });
+        refreshDrawRanks();
+        std::erase_if(mGraph, [&](const std::pair<long, EventListener*>& l) { return rankOf(l.second->mNode) == 0; });
+        const long count = static_cast<long>(mListeners.size());
+        for (auto& entry : mGraph) entry.first += static_cast<long>(rankOf(entry.second->mNode)) * count;
+        std::sort(mGraph.begin(), mGraph.end(),
+                  [](const std::pair<long, EventListener*>& a, const std::pair<long, EventListener*>& b) { return a.first < b.first; });
     }
 
-    std::vector<EventListener*> out;
-    out.reserve(fixedBefore.size() + graph.size() + fixedAfter.size());
-    out.insert(out.end(), fixedBefore.begin(), fixedBefore.end());
-    out.insert(out.end(), graph.begin(), graph.end());
-    out.insert(out.end(), fixedAfter.begin(), fixedAfter.end());
+    while (mDispatchLists.size() <= static_cast<std::size_t>(mDispatchDepth)) mDispatchLists.emplace_back();
+    std::vector<RefPtr<EventListener>>& out = mDispatchLists[static_cast<std::size_t>(mDispatchDepth)];
+    out.clear();
+    for (const auto* list : {&mFixedBefore, &mGraph, &mFixedAfter}) {
+        for (const auto& entry : *list) out.emplace_back(entry.second);
+    }
     return out;
 }
 
@@ -192,8 +217,7 @@ void EventDispatcher::deliver(EventListener* listener, Event& event, Touch* touc
 void EventDispatcher::dispatchEvent(Event& event) {
     const std::string* name = nullptr;
     if (event.getType() == Event::Type::Custom) name = &static_cast<EventCustom&>(event).getEventName();
-    std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : orderedListeners(event.getType(), name)) listeners.emplace_back(l);
+    std::vector<RefPtr<EventListener>>& listeners = orderedListeners(event.getType(), name);
 
     ++mDispatchDepth;
     for (const auto& l : listeners) {
@@ -201,7 +225,9 @@ void EventDispatcher::dispatchEvent(Event& event) {
         deliver(l.get(), event, nullptr);
         if (event.isStopped()) break;
     }
-    if (--mDispatchDepth == 0) applyPendingChanges();
+    --mDispatchDepth;
+    listeners.clear();
+    if (mDispatchDepth == 0) applyPendingChanges();
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, Vec2 location) {
@@ -223,11 +249,12 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, Vec2 locati
     Touch touch = *found;
     if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) mTouches.erase(found);
 
-    std::vector<RefPtr<EventListener>> listeners;
-    for (EventListener* l : orderedListeners(Event::Type::Touch, nullptr)) {
-        // After the touch began, only the listeners that claimed it hear it.
-        if (phase != EventTouch::Phase::Began && !static_cast<EventListenerTouchOneByOne*>(l)->claims(id)) continue;
-        listeners.emplace_back(l);
+    std::vector<RefPtr<EventListener>>& listeners = orderedListeners(Event::Type::Touch, nullptr);
+    // After the touch began, only the listeners that claimed it hear it.
+    if (phase != EventTouch::Phase::Began) {
+        std::erase_if(listeners, [id](const RefPtr<EventListener>& l) {
+            return !static_cast<EventListenerTouchOneByOne*>(l.get())->claims(id);
+        });
     }
     EventTouch event(phase);
     ++mDispatchDepth;
@@ -236,7 +263,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, Vec2 locati
         deliver(l.get(), event, &touch);
         if (event.isStopped()) break;
     }
-    if (--mDispatchDepth == 0) applyPendingChanges();
+    --mDispatchDepth;
+    listeners.clear();
+    if (mDispatchDepth == 0) applyPendingChanges();
 }
 
 void EventDispatcher::dispatchKey(EventKeyboard::Kind kind, KeyCode key, const std::string& text) {

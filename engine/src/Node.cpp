@@ -43,6 +43,12 @@ bool Node::init() { return true; }
 
 void Node::lookChanged() { Director::getInstance()->markSceneChanged(); }
 
+void Node::treeChanged() {
+    Director* director = Director::getInstance();
+    director->markSceneChanged();
+    director->noteTreeChanged();
+}
+
 void Node::setPosition(Vec2 position) {
     if (position == mPosition) return;
     mPosition = position;
@@ -131,7 +137,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     child->mName = name;
     child->mParent = this;
     insertChild(child);
-    lookChanged();
+    treeChanged();
     if (mRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -164,7 +170,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         mChildren.erase(it);
         child->mParent = nullptr;
         child->release();
-        lookChanged();
+        treeChanged();
     }
 }
 
@@ -194,7 +200,7 @@ void Node::setLocalZOrder(int localZOrder) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     mLocalZOrder = localZOrder;
     mParent->insertChild(this);
-    lookChanged();
+    treeChanged();
 }
 
 // --- Look ---------------------------------------------------------------------------------------

@@ -137,14 +137,16 @@ void Scheduler::removeAll() {
 }
 
 void Scheduler::runMainThreadFunctions() {
-    std::deque<std::function<void()>> functions;
+    // The two queues trade places and keep their storage: a frame with nothing queued allocates nothing.
     {
         std::lock_guard<std::mutex> lock(mMainThreadLock);
-        functions.swap(mMainThreadFunctions);
+        if (mMainThreadFunctions.empty()) return;
+        mRunningFunctions.swap(mMainThreadFunctions);
     }
-    for (auto& fn : functions) {
+    for (auto& fn : mRunningFunctions) {
         if (fn) fn();
     }
+    mRunningFunctions.clear();
 }
 
 void Scheduler::update(float dt) {

@@ -76,6 +76,11 @@ TEST_F(EventTest, TouchesReachFixedBeforeThenFrontMostNodesThenFixedAfter) {
     a->setLocalZOrder(2);
     EXPECT_EQ(touch(), (Log{"-5:began", "-1:began", "aChild:began", "a:began", "b:began", "b2:began", "bBehind:began",
                             "+1:began", "+3:began"}));
+    Node* front = stageNode(nullptr, 3);
+    onNode(front, "front");
+    aChild->removeFromParent();
+    EXPECT_EQ(touch(), (Log{"-5:began", "-1:began", "front:began", "a:began", "b:began", "b2:began", "bBehind:began",
+                            "+1:began", "+3:began"}));
 }
 
 struct ClaimCase {

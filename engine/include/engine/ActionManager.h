@@ -49,6 +49,11 @@ private:
     std::unordered_map<const Node*, Entry> mEntries;
     std::vector<Node*> mOrder;  // targets in the order they got their first action
     std::unordered_set<const Action*> mStartedDuringPass;
+    struct Step {
+        RefPtr<Node> target;
+        RefPtr<Action> action;
+    };
+    std::vector<Step> mPass;  // the actions of the running pass, kept alive for it
     bool mUpdating = false;
 };
 

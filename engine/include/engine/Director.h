@@ -85,6 +85,11 @@ public:
     float getDeltaTime() const { return mDeltaTime; }
     unsigned long getTotalFrames() const { return mTotalFrames; }
 
+    // Counts changes of the tree's shape (a node added, removed or reordered, a new scene), so what is
+    // derived from the drawing order can be kept until it changes.
+    void noteTreeChanged() { ++mTreeVersion; }
+    unsigned long getTreeVersion() const { return mTreeVersion; }
+
     // Something drawn changed: the next step draws the scene.
     void markSceneChanged() { mSceneChanged = true; }
     bool isSceneChanged() const { return mSceneChanged; }
@@ -120,6 +125,7 @@ private:
     float mDeltaTime = 0;
     unsigned long mTotalFrames = 0;
     unsigned long mDrawnFrames = 0;
+    unsigned long mTreeVersion = 0;
     bool mAnimating = true;
     bool mSceneChanged = true;
     bool mDrewLastStep = false;

@@ -3,9 +3,11 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -52,7 +54,11 @@ public:
     std::size_t getListenerCount() const { return mListeners.size(); }
 
 private:
-    std::vector<EventListener*> orderedListeners(Event::Type type, const std::string* customName);
+    // Fills the list of this dispatch depth with the active listeners of a type in dispatch order.
+    std::vector<RefPtr<EventListener>>& orderedListeners(Event::Type type, const std::string* customName);
+    void refreshDrawRanks();
+    // The node's rank from the front (1 is front-most), 0 when it is not in the running scene.
+    std::size_t rankOf(const Node* node) const;
     bool isActive(const EventListener* listener) const;
     void deliver(EventListener* listener, Event& event, Touch* touch);
     void applyPendingChanges();
@@ -64,6 +70,17 @@ private:
     std::vector<Touch> mTouches;
     int mDispatchDepth = 0;
     bool mInputEnabled = true;
+
+    // Kept from one dispatch to the next, so that a touch allocates nothing once they have grown: the
+    // front-to-back rank of each node of the running scene (rebuilt only when the tree changed), the
+    // sorting space, and one listener list per dispatch depth (a deque: deeper ones never move the others).
+    std::vector<std::pair<const Node*, std::size_t>> mRank;  // sorted by node
+    std::vector<Node*> mDrawOrder;
+    unsigned long mRankVersion = 0;
+    const Node* mRankScene = nullptr;
+    bool mRankValid = false;
+    std::vector<std::pair<long, EventListener*>> mFixedBefore, mGraph, mFixedAfter;
+    std::deque<std::vector<RefPtr<EventListener>>> mDispatchLists;
 };
 
 }  // namespace engine

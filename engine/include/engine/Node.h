@@ -171,6 +171,8 @@ protected:
     // Tells the director that what this node draws changed, so the next frame is drawn. Every setter of
     // something drawn calls it when the value really changes; subclasses with a look of their own too.
     static void lookChanged();
+    // The same, for a change of the tree's shape.
+    static void treeChanged();
 
 private:
     void insertChild(Node* child);

@@ -90,6 +90,7 @@ private:
     mutable std::mutex mMainThreadLock;
     std::deque<std::function<void()>> mMainThreadFunctions;
     std::function<void()> mWakeUpHook;
+    std::deque<std::function<void()>> mRunningFunctions;  // main thread only
 };
 
 }  // namespace engine
