@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -16,6 +18,8 @@ namespace engine {
 struct FreeTypeFonts::Face {
     std::vector<std::uint8_t> data;  // FreeType reads from it for the life of the face
     FT_Face face = nullptr;
+    // Hinted advances in whole pixels by pixel size and glyph: measuring loads each glyph once per size.
+    std::unordered_map<std::uint64_t, int> advances;
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -77,57 +81,82 @@ struct Line {
     int width = 0;  // pixels
 };
 
-int advanceOf(FT_Face face, char32_t c, char32_t previous) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, c);
-    int kerning = 0;
-    if (previous && FT_HAS_KERNING(face)) {
-        FT_Vector delta;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, previous), glyph, FT_KERNING_DEFAULT, &delta) == 0)
-            kerning = static_cast<int>(delta.x >> 6);
-    }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0) return kerning;
-    return kerning + static_cast<int>(face->glyph->advance.x >> 6);
-}
+// Widths of text at the face's current size: each character's hinted advance plus the kerning after
+// the one before it, in whole pixels, so the width of a line is the sum over its characters.
+class Measure {
+public:
+    Measure(FT_Face face, std::unordered_map<std::uint64_t, int>& advances, unsigned size)
+        : mFace(face), mAdvances(advances), mSize(static_cast<std::uint64_t>(size) << 32) {}
 
-int widthOf(FT_Face face, const std::u32string& text) {
-    int w = 0;
-    char32_t previous = 0;
-    for (char32_t c : text) {
-        w += advanceOf(face, c, previous);
-        previous = c;
+    int advanceOf(char32_t c, char32_t previous) {
+        const FT_UInt glyph = FT_Get_Char_Index(mFace, c);
+        int kerning = 0;
+        if (previous && FT_HAS_KERNING(mFace)) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(mFace, FT_Get_Char_Index(mFace, previous), glyph, FT_KERNING_DEFAULT, &delta) == 0)
+                kerning = static_cast<int>(delta.x >> 6);
+        }
+        auto [it, added] = mAdvances.try_emplace(mSize | glyph, 0);
+        if (added && FT_Load_Glyph(mFace, glyph, FT_LOAD_DEFAULT) == 0)
+            it->second = static_cast<int>(mFace->glyph->advance.x >> 6);
+        return kerning + it->second;
     }
-    return w;
-}
+
+    int widthOf(const std::u32string& text) { return widthAfter(0, 0, text); }
+
+    // The width of `width` (ending in `last`, or empty when 0) with text appended.
+    int widthAfter(int width, char32_t last, const std::u32string& text) {
+        for (char32_t c : text) {
+            width += advanceOf(c, last);
+            last = c;
+        }
+        return width;
+    }
+
+private:
+    FT_Face mFace;
+    std::unordered_map<std::uint64_t, int>& mAdvances;
+    std::uint64_t mSize;
+};
 
 // Breaks text into lines no wider than maxWidth (0: only at line breaks); `brokeWord` tells whether a
-// word had to be cut between letters.
-std::vector<Line> breakLines(FT_Face face, const std::u32string& text, int maxWidth, bool* brokeWord = nullptr) {
+// word had to be cut between letters. Lines grow with a running width, never measured again from their start.
+std::vector<Line> breakLines(Measure& measure, const std::u32string& text, int maxWidth, bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     std::u32string paragraph;
+    std::vector<int> prefix;
     auto flushParagraph = [&] {
         if (maxWidth <= 0) {
-            lines.push_back({paragraph, widthOf(face, paragraph)});
+            lines.push_back({paragraph, measure.widthOf(paragraph)});
             return;
         }
         Line line;
         std::u32string word;
         auto place = [&](const std::u32string& piece) {
-            std::u32string candidate = line.text.empty() ? piece : line.text + U' ' + piece;
-            const int w = widthOf(face, candidate);
-            if (w <= maxWidth || line.text.empty()) {
-                line = {candidate, w};
+            if (line.text.empty()) {
+                line = {piece, measure.widthOf(piece)};
             } else {
-                lines.push_back(line);
-                line = {piece, widthOf(face, piece)};
+                const int w = measure.widthAfter(measure.widthAfter(line.width, line.text.back(), U" "), U' ', piece);
+                if (w <= maxWidth) {
+                    line.text += U' ';
+                    line.text += piece;
+                    line.width = w;
+                } else {
+                    lines.push_back(line);
+                    line = {piece, measure.widthOf(piece)};
+                }
             }
-            // A single word wider than the box is cut between letters.
+            // A single word wider than the box is cut between letters, as far in as still fits.
             while (line.width > maxWidth && line.text.size() > 1) {
                 if (brokeWord) *brokeWord = true;
+                prefix.assign(1, 0);
+                for (std::size_t k = 0; k < line.text.size(); ++k)
+                    prefix.push_back(prefix.back() + measure.advanceOf(line.text[k], k ? line.text[k - 1] : 0));
                 std::size_t fit = line.text.size() - 1;
-                while (fit > 1 && widthOf(face, line.text.substr(0, fit)) > maxWidth) --fit;
-                lines.push_back({line.text.substr(0, fit), widthOf(face, line.text.substr(0, fit))});
+                while (fit > 1 && prefix[fit] > maxWidth) --fit;
+                lines.push_back({line.text.substr(0, fit), prefix[fit]});
                 line.text = line.text.substr(fit);
-                line.width = widthOf(face, line.text);
+                line.width = measure.widthOf(line.text);
             }
         };
         for (char32_t c : paragraph) {
@@ -178,7 +207,8 @@ Texture2D* FreeTypeFonts::render(const TextRequest& request) {
     for (;;) {
         if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
         bool broke = false;
-        lines = breakLines(f, text, boxW, &broke);
+        Measure measure(f, loaded->advances, static_cast<unsigned>(size));
+        lines = breakLines(measure, text, boxW, &broke);
         lineHeight = static_cast<int>(f->size->metrics.height >> 6);
         const bool tooTall = boxH > 0 && lineHeight * static_cast<int>(lines.size()) > boxH;
         if (!request.shrinkToFit || boxW <= 0 || (!broke && !tooTall) || size <= 8) break;

@@ -222,8 +222,9 @@ void applyKind(Node* node, const NodeDesc& d) {
         if (const Color4B* color = get<Color4B>(d, Prop::TextColor)) text->setTextColor(*color);
         if (const std::int32_t* h = get<std::int32_t>(d, Prop::HAlign)) text->setTextHorizontalAlignment(hAlign(*h));
         if (const std::int32_t* v = get<std::int32_t>(d, Prop::VAlign)) text->setTextVerticalAlignment(vAlign(*v));
-        if (const std::string* s = get<std::string>(d, Prop::Text)) text->setString(*s);
+        // The box before the text: the text is then drawn once, in its box.
         if (const Vec2* area = get<Vec2>(d, Prop::TextArea)) text->setTextAreaSize({area->x, area->y});
+        if (const std::string* s = get<std::string>(d, Prop::Text)) text->setString(*s);
     }
     if (auto* button = dynamic_cast<ui::Button*>(node)) {
         const std::string* pressed = get<std::string>(d, Prop::ImagePressed);

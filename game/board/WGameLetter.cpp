@@ -28,6 +28,20 @@ WGameLetter* WGameLetter::create(char16_t letter, const std::string& backgroundP
     return tile;
 }
 
+WGameLetter* WGameLetter::createWithLayout(char16_t letter, const std::string& layoutPath) {
+    auto* tile = new (std::nothrow) WGameLetter();
+    if (tile == nullptr) return nullptr;
+    if (!tile->WNode::init()) {
+        tile->release();
+        return nullptr;
+    }
+    tile->setCascadeOpacityEnabled(true);
+    tile->mLetter = letter;
+    tile->loadFromFile(layoutPath);
+    tile->autorelease();
+    return tile;
+}
+
 bool WGameLetter::init(char16_t letter, const std::string& backgroundPath) {
     if (!WNode::init()) return false;
     // Fading the tile has to fade its picture and its letter.

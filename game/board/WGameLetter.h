@@ -23,6 +23,8 @@ class WGameLetter : public WNode {
 public:
     // Empty backgroundPath: the default tile picture.
     static WGameLetter* create(char16_t letter, const std::string& backgroundPath);
+    // A tile whose look comes from a layout file (as loadFromFile), without building the default look first.
+    static WGameLetter* createWithLayout(char16_t letter, const std::string& layoutPath);
     using WNode::init;
     virtual bool init(char16_t letter, const std::string& backgroundPath);
 

@@ -29,6 +29,19 @@ void playClick() {
 
 WGamePlane* WGamePlane::create() { return engine::createObject<WGamePlane>(); }
 
+WGamePlane* WGamePlane::create(const std::string& letterFileName) {
+    // The tiles are built once, with the look of the file, instead of built plain and then rebuilt.
+    auto* plane = new (std::nothrow) WGamePlane();
+    if (plane == nullptr) return nullptr;
+    plane->mLetterFileName = letterFileName;
+    if (!plane->init()) {
+        plane->release();
+        return nullptr;
+    }
+    plane->autorelease();
+    return plane;
+}
+
 bool WGamePlane::init() {
     if (!WNode::init()) return false;
     for (char16_t c : WUtils::getAlphabete(WGame::getGame() ? WGame::getGame()->getLang() : std::string()))
@@ -80,9 +93,9 @@ void WGamePlane::buildField(const std::u16string& word, const std::u16string& le
 }
 
 WGameLetter* WGamePlane::addCharToAlphabet(char16_t c) {
-    WGameLetter* tile = WGameLetter::create(c, "");
+    WGameLetter* tile =
+        mLetterFileName.empty() ? WGameLetter::create(c, "") : WGameLetter::createWithLayout(c, mLetterFileName);
     if (tile == nullptr) return nullptr;
-    if (!mLetterFileName.empty()) tile->loadFromFile(mLetterFileName);
     mAlphabet[c].emplace_back(tile);
     return tile;
 }

@@ -26,6 +26,8 @@ class WGameLetter;
 class WGamePlane : public WNode {
 public:
     static WGamePlane* create();
+    // A board whose tiles have the look of a layout file from the start (setLetterFileName at once).
+    static WGamePlane* create(const std::string& letterFileName);
     // One tile for each code unit of the game language's alphabet, then the two grids.
     bool init() override;
 

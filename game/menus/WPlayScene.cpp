@@ -43,11 +43,10 @@ bool WPlayScene::init() {
     if (user->getIntData(WSave::FirstSessionTime) == 0) user->setIntData(WSave::FirstSessionTime, WUtils::getTime());
 
     mPlaneLayer = Layer::create();
-    mPlane = WGamePlane::create();
+    mPlane = WGamePlane::create("interface/episodes/letter.csb");
     if (!mPlaneLayer || !mPlane) return false;
     addChild(mPlaneLayer, 1);
     mPlane->setName("GAME_PLANE");
-    mPlane->setLetterFileName("interface/episodes/letter.csb");
     mPlane->setCellFileName("graphics/play_menu/border.png", 1);
     mPlane->setCellFileName("graphics/play_menu/dotted_border.png", 0);
     mPlane->setCascadeOpacityEnabled(true);

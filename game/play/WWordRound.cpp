@@ -25,11 +25,10 @@ using namespace engine;
 namespace WWordRound {
 
 WGamePlane* createBoard() {
-    WGamePlane* plane = WGamePlane::create();
+    WGamePlane* plane = WGamePlane::create("interface/episodes/letter.csb");
     if (plane == nullptr) return nullptr;
     plane->setName("GAME_PLANE");
     plane->setCascadeOpacityEnabled(true);
-    plane->setLetterFileName("interface/episodes/letter.csb");
     plane->retain();
     return plane;
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -54,6 +56,68 @@ TEST(FreeTypeText, WildSizesAreKeptInBounds) {
         EXPECT_GE(texture->getPixelsWide(), 1);
         EXPECT_LE(texture->getPixelsWide(), 4096);
         EXPECT_LE(texture->getPixelsHigh(), 4096);
+    }
+}
+
+RefPtr<Texture2D> draw(FreeTypeFonts& fonts, const std::string& text, float size, float boxWidth = 0) {
+    TextRequest request;
+    request.text = text;
+    request.fontPath = ORVELLO_FONT_FILE;
+    request.fontSize = size;
+    request.dimensions = {boxWidth, 0};
+    request.shrinkToFit = false;
+    return RefPtr<Texture2D>(fonts.render(request));
+}
+
+std::uint8_t alphaAt(const Texture2D& t, int x, int y) {
+    return t.getPixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.getPixelsWide()) + static_cast<std::size_t>(x)) * 4 + 3];
+}
+
+// Text wrapped in a box comes out as its lines drawn one by one, one below the other: each line is the
+// longest run of words that fits, and a word wider than the box is cut as far in as still fits.
+TEST(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
+    FreeTypeFonts fonts;
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+        float size;
+        const char* boxFrom;  // the box is as wide as this text, plus a pixel; nullptr: no box
+    } cases[] = {
+        {"Tap the letters in order", {"Tap the letters", "in order"}, 40, "Tap the letters"},
+        {"Tap the letters in order to spell a word.", {"Tap the letters in", "order to spell a", "word."}, 40,
+         "Tap the letters in"},
+        {"Нажимай на буквы по порядку", {"Нажимай на", "буквы по", "порядку"}, 36, "Нажимай на"},
+        {"Ære øy å Çà é ñ ü ß", {"Ære øy å", "Çà é ñ ü ß"}, 30, "Çà é ñ ü ß"},
+        {"One\nTwo words", {"One", "Two words"}, 40, nullptr},
+        {"Wordwordword", {"Wordword", "word"}, 40, "Wordword"},  // one word too wide: cut between letters
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        SCOPED_TRACE(text);
+        const float box = c.boxFrom ? static_cast<float>(draw(fonts, c.boxFrom, c.size)->getPixelsWide() + 1) : 0;
+        RefPtr<Texture2D> wrapped = draw(fonts, text, c.size, box);
+        ASSERT_TRUE(wrapped);
+        int top = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            RefPtr<Texture2D> line = draw(fonts, c.lines[i], c.size);
+            ASSERT_TRUE(line);
+            const int w = line->getPixelsWide(), h = line->getPixelsHigh();
+            // The next word would not have fitted on this line.
+            if (c.boxFrom && i + 1 < c.lines.size() && text.find(' ') != std::string::npos) {
+                const std::string longer = c.lines[i] + " " + c.lines[i + 1].substr(0, c.lines[i + 1].find(' '));
+                ASSERT_GT(draw(fonts, longer, c.size)->getPixelsWide(), box) << "case set up wrong: " << longer;
+            }
+            ASSERT_LE(top + h, wrapped->getPixelsHigh()) << "line " << i;
+            int different = 0, beyond = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) different += alphaAt(*wrapped, x, top + y) != alphaAt(*line, x, y);
+                for (int x = w + 3; x < wrapped->getPixelsWide(); ++x) beyond += alphaAt(*wrapped, x, top + y) > 0;
+            }
+            EXPECT_EQ(different, 0) << "line " << i << " \"" << c.lines[i] << "\"";
+            EXPECT_EQ(beyond, 0) << "line " << i << " \"" << c.lines[i] << "\" has more after it";
+            top += h;
+        }
+        EXPECT_EQ(top, wrapped->getPixelsHigh()) << "as many lines as expected";
     }
 }
 
