@@ -130,11 +130,15 @@ std::optional<std::vector<std::uint8_t>> WWordSet::encode(std::vector<std::u16st
         if (error) *error = message;
         return std::nullopt;
     };
+    std::vector<bool> used(0x10000, false);
+    for (const std::u16string& word : words) {
+        for (const char16_t c : word) used[c] = true;
+    }
+    if (used[0]) return fail("a word holds a zero code unit");
     std::vector<char16_t> letters;
-    for (const std::u16string& word : words) letters.insert(letters.end(), word.begin(), word.end());
-    std::sort(letters.begin(), letters.end());
-    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-    if (!letters.empty() && letters.front() == 0) return fail("a word holds a zero code unit");
+    for (std::size_t c = 1; c < used.size(); ++c) {
+        if (used[c]) letters.push_back(static_cast<char16_t>(c));
+    }
     if (letters.size() > kMaxLetters) {
         return fail(std::to_string(letters.size()) + " letters, more than the " + std::to_string(kMaxLetters) +
                     " a word set can name");

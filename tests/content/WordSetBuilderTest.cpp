@@ -105,6 +105,18 @@ TEST_F(WordSetBuilder, GermanNounsCountAndNamesDoNot) {
   EXPECT_TRUE(built()->contains(std::string_view("BJÖRN")));
 }
 
+// Italian's dictionary derives Roman numerals; words spelled with the same letters stay.
+TEST_F(WordSetBuilder, RomanNumeralsCanBeDropped) {
+  const std::string list = writeList("it.txt", {"mcmxc", "xiv", "cdxliv", "mix", "dici", "civil", "vivi"});
+  ASSERT_EQ(run("it", "--drop-numerals '" + list + "'"), 0) << log();
+  const auto set = built();
+  ASSERT_TRUE(set);
+  for (const char* word : {"DICI", "CIVIL", "VIVI"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+  for (const char* word : {"MCMXC", "XIV", "CDXLIV", "MIX"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+  ASSERT_EQ(run("it", "'" + list + "'"), 0) << log();
+  EXPECT_TRUE(built()->contains(std::string_view("XIV"))) << "only when asked";
+}
+
 TEST_F(WordSetBuilder, FaultsAreReported) {
   EXPECT_EQ(run("xx", "'" + writeList("l.txt", {"ten"}) + "'"), 2);
   EXPECT_NE(log().find("\"xx\" is not a shipped language"), std::string::npos) << log();

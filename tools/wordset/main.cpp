@@ -1,4 +1,4 @@
-// wordsetc LANG OUT.words [--nouns [--names-in LIST]...] LIST...
+// wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] LIST...
 //
 // Builds the word set of one shipped language from word lists, one word per line (a hunspell dictionary
 // is expanded into such a list by unmunch first; unmunch leaves the flags of a few entries after a "/",
@@ -9,7 +9,8 @@
 //     capitalised: names travel between languages, nouns mostly do not;
 //   - it is spelled with the language's letters only (no digits, apostrophes, hyphens or full stops);
 //   - it has a vowel: entries without one are abbreviations (mph, кг) far more often than words;
-//   - it is kShortestWord to kLongestWord tiles long.
+//   - it is kShortestWord to kLongestWord tiles long;
+//   - with --drop-numerals (Italian, whose dictionary derives them), it is no Roman numeral (mcmxc).
 // Prints how many entries were read and how many words were kept.
 
 #include "contentgen/Catalog.h"
@@ -97,8 +98,28 @@ std::unordered_set<std::string> capitalisedOnly(const List& list, bool& ok) {
     return capitalised;
 }
 
+// A well-formed Roman numeral in tiles: thousands, hundreds, tens and units, each written the usual way.
+bool isRomanNumeral(std::u32string_view tiles) {
+    static constexpr std::u32string_view kPlaces[4][10] = {
+        {U"", U"M", U"MM", U"MMM"},
+        {U"", U"C", U"CC", U"CCC", U"CD", U"D", U"DC", U"DCC", U"DCCC", U"CM"},
+        {U"", U"X", U"XX", U"XXX", U"XL", U"L", U"LX", U"LXX", U"LXXX", U"XC"},
+        {U"", U"I", U"II", U"III", U"IV", U"V", U"VI", U"VII", U"VIII", U"IX"},
+    };
+    // Longest match first at each place, so MCM is M + CM rather than M + C + M.
+    std::u32string_view rest = tiles;
+    for (const auto& place : kPlaces) {
+        std::u32string_view best;
+        for (const std::u32string_view digit : place) {
+            if (digit.size() > best.size() && rest.starts_with(digit)) best = digit;
+        }
+        rest.remove_prefix(best.size());
+    }
+    return !tiles.empty() && rest.empty();
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: wordsetc LANG OUT.words [--nouns [--names-in LIST]...] LIST...\n");
+    std::fprintf(stderr, "usage: wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] LIST...\n");
     return 2;
 }
 
@@ -113,11 +134,14 @@ int main(int argc, char** argv) {
     }
     const std::string outPath = argv[2];
     bool nouns = false;
+    bool dropNumerals = false;
     std::vector<List> nameLists, lists;
     for (int i = 3; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--nouns") {
             nouns = true;
+        } else if (arg == "--drop-numerals") {
+            dropNumerals = true;
         } else if (arg == "--names-in") {
             if (++i >= argc) return usage();
             nameLists.push_back(parseList(argv[i]));
@@ -159,6 +183,7 @@ int main(int argc, char** argv) {
             const auto letters = contentgen::decodeUtf8(*tiles).value_or(U"");
             if (letters.size() < kShortestWord || letters.size() > kLongestWord) return;
             if (letters.find_first_of(kVowels) == std::u32string::npos) return;
+            if (dropNumerals && isRomanNumeral(letters)) return;
             std::u16string word;
             for (const char32_t c : letters) word.push_back(static_cast<char16_t>(c));
             words.push_back(std::move(word));

@@ -1,5 +1,9 @@
 #include "contentgen/Tiles.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace contentgen {
 
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
@@ -121,18 +125,21 @@ std::optional<std::string> toTiles(const LanguageRule& rule, std::string_view wo
   const auto letters = decodeUtf8(rule.letters);
   const auto decoded = decodeUtf8(word);
   if (!letters || !decoded || decoded->empty()) return std::nullopt;
+  // Each fold decoded once per word, not once per letter: word sets turn millions of words into tiles.
+  std::vector<std::pair<char32_t, std::u32string>> folds;
+  for (const TileFold& fold : rule.folds) {
+    const auto from = decodeUtf8(fold.from);
+    if (from && from->size() == 1) folds.emplace_back((*from)[0], decodeUtf8(fold.to).value_or(U""));
+  }
   std::u32string tiles;
   for (const char32_t c : *decoded) {
     if (!isLetterOf(*letters, c)) return std::nullopt;
-    std::u32string folded(1, c);
-    for (const TileFold& fold : rule.folds) {
-      const auto from = decodeUtf8(fold.from);
-      if (from && from->size() == 1 && (*from)[0] == c) {
-        folded = decodeUtf8(fold.to).value_or(U"");
-        break;
-      }
+    const auto fold = std::find_if(folds.begin(), folds.end(), [c](const auto& f) { return f.first == c; });
+    if (fold == folds.end()) {
+      tiles.push_back(upperLetter(c));
+    } else {
+      for (const char32_t f : fold->second) tiles.push_back(upperLetter(f));
     }
-    for (const char32_t f : folded) tiles.push_back(upperLetter(f));
   }
   if (tiles.empty()) return std::nullopt;
   return encodeUtf8(tiles);
