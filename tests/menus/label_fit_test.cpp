@@ -2,7 +2,11 @@
 // layout gives it, so none is drawn smaller to squeeze in.
 #include "GameFixture.h"
 
+#include "core/WConsts.h"
 #include "core/WUtils.h"
+#include "data/WDataBase.h"
+#include "data/WEpisode.h"
+#include "progress/WProduct.h"
 #include "screens/WScene.h"
 
 #include "engine/Director.h"
@@ -12,6 +16,7 @@
 #include "engine/Texture2D.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <deque>
 
 using namespace engine;
@@ -37,22 +42,38 @@ bool isShrunk(FontRasterizer& fonts, const Label& label) {
 
 }  // namespace
 
-class LabelFitTest : public GameFixture {};
+class LabelFitTest : public GameFixture {
+protected:
+    void SetUp() override {
+        useBuiltAssets(true);
+        load();
+        mFonts = Director::getInstance()->getFontRasterizer();
+        ASSERT_NE(mFonts, nullptr);
+    }
+    // Notes the label if it had to be drawn smaller.
+    void check(const std::string& lang, const std::string& where, ui::Text* text) {
+        if (text && text->getRenderer() && isShrunk(*mFonts, *text->getRenderer()))
+            mSqueezed.push_back(lang + " " + where + " " + text->getName() + ": " + text->getString());
+    }
+    std::string report() const {
+        std::string list;
+        for (const std::string& s : mSqueezed) list += "\n  " + s;
+        return list;
+    }
 
-TEST_F(LabelFitTest, LabelsFitTheirBoxesWithoutShrinking) {
-    useBuiltAssets(true);
-    load();
-    FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
-    ASSERT_NE(fonts, nullptr);
-    const std::filesystem::path interface = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
+    FontRasterizer* mFonts = nullptr;
+    std::vector<std::string> mSqueezed;
+};
+
+TEST_F(LabelFitTest, LayoutTextsFitTheirBoxesWithoutShrinking) {
+    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
     std::vector<std::string> layouts;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(interface / "interface")) {
-        if (entry.path().extension() == ".csb") layouts.push_back(std::filesystem::relative(entry.path(), interface).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
+        if (entry.path().extension() == ".csb") layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
     }
     std::sort(layouts.begin(), layouts.end());
     ASSERT_FALSE(layouts.empty());
-    std::vector<std::string> squeezed;
-    for (const std::string lang : {"en", "ru", "de", "es", "fr", "it", "pt", "sv", "no"}) {
+    for (const std::string& lang : WConsts::availableLangs) {
         mGame->setLang(lang);
         for (const std::string& path : layouts) {
             RefPtr<Node> root(layout::load(path));
@@ -63,13 +84,55 @@ TEST_F(LabelFitTest, LabelsFitTheirBoxesWithoutShrinking) {
                 Node* node = queue.front();
                 queue.pop_front();
                 for (Node* child : node->getChildren()) queue.push_back(child);
-                auto* text = dynamic_cast<ui::Text*>(node);
-                if (text && text->getRenderer() && isShrunk(*fonts, *text->getRenderer()))
-                    squeezed.push_back(lang + " " + path + " " + text->getName() + ": " + text->getString());
+                check(lang, path, dynamic_cast<ui::Text*>(node));
             }
         }
     }
-    std::string list;
-    for (const std::string& s : squeezed) list += "\n  " + s;
-    EXPECT_TRUE(squeezed.empty()) << "drawn smaller to fit:" << list;
+    EXPECT_TRUE(mSqueezed.empty()) << "drawn smaller to fit:" << report();
+}
+
+// Texts the screens write into labels themselves: messages by key, product and episode names.
+TEST_F(LabelFitTest, TextsTheScreensWriteFitToo) {
+    WDataBase* data = mGame->getDataBase();
+    const std::string energy = mGame->getProductManager()->getProduct("energy")->getName();
+    const struct {
+        std::string layout;
+        const char* node;
+        std::vector<std::string> keys;  // empty: the episodes' names
+    } cases[] = {
+        {"interface/dialogs/msg_box_yes_no.csb", "CAPTION", {"LOC_VK_GAMES", "LOC_VK_INVITE"}},
+        {"interface/dialogs/msg_box_yes_no.csb", "DESCRIPTION", {"LOC_VK_JOIN_DESC", "LOC_VK_INVITE_DESC"}},
+        {"interface/dialogs/msg_box_ok.csb", "CAPTION", {"LOC_SAVE_FAILED_TITLE"}},
+        {"interface/dialogs/msg_box_ok.csb", "DESCRIPTION", {"LOC_SAVE_FAILED_DESC"}},
+        {"interface/episodes/msg_box/reset_time.csb", "DESC", {"LOC_RESET_TIME_ATTACK"}},
+        {"interface/shop/msg_box_inapp.csb", "NAME", {energy}},
+        {"interface/shop/msg_box_daily.csb", "NAME", {energy}},
+        {"interface/episodes/e_nature/e_select.csb", "EPISODE_NAME", {}},
+        {"interface/episodes/e_nature/e_map.csb", "EPISODE_NAME", {}},
+    };
+    for (const std::string& lang : WConsts::availableLangs) {
+        mGame->setLang(lang);
+        for (const auto& c : cases) {
+            RefPtr<Node> root(layout::load(c.layout));
+            ASSERT_NE(root, nullptr) << c.layout;
+            auto* text = WUtils::getChild<ui::Text>(root.get(), c.node, true);
+            ASSERT_NE(text, nullptr) << c.layout << " " << c.node;
+            std::vector<std::string> texts;
+            for (const std::string& key : c.keys) texts.push_back(data->localizate(key));
+            if (c.keys.empty()) {
+                for (int i = 0; i < data->getEpisodeCount(); ++i) texts.push_back(data->getEpisode(i)->getName(lang));
+            }
+            for (const std::string& t : texts) {
+                text->setString(t);
+                check(lang, c.layout, text);
+            }
+        }
+        RefPtr<Node> attack(layout::load("interface/episodes/time_attack/e_select.csb"));
+        ASSERT_NE(attack, nullptr);
+        auto* name = WUtils::getChild<ui::Text>(attack.get(), "EPISODE_NAME", true);
+        ASSERT_NE(name, nullptr);
+        name->setString(data->getTimeAttackEpisode()->getName(lang));
+        check(lang, "interface/episodes/time_attack/e_select.csb", name);
+    }
+    EXPECT_TRUE(mSqueezed.empty()) << "drawn smaller to fit:" << report();
 }
