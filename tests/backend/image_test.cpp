@@ -1,4 +1,5 @@
 // Pictures from bytes: PNG and JPEG are told apart by their first bytes; anything broken or unknown is null.
+#include "engine/AutoreleasePool.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 
@@ -12,6 +13,12 @@
 using namespace engine;
 
 namespace {
+
+// No frame runs here, so nothing drains the autorelease pool that the pictures made go to.
+class ImageData : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
 
 std::vector<std::uint8_t> solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     std::vector<std::uint8_t> px;
@@ -30,7 +37,7 @@ std::vector<std::uint8_t> encodeJpeg(int w, int h, const std::vector<std::uint8_
     return bytes;
 }
 
-TEST(ImageData, PngAndJpegDecodeAndTheRestIsRefused) {
+TEST_F(ImageData, PngAndJpegDecodeAndTheRestIsRefused) {
     const std::vector<std::uint8_t> png = encodePng(3, 2, solid(3, 2, 10, 200, 30));
     const std::vector<std::uint8_t> jpeg = encodeJpeg(16, 8, solid(16, 8, 200, 40, 40));
     const std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 3));
@@ -63,7 +70,7 @@ TEST(ImageData, PngAndJpegDecodeAndTheRestIsRefused) {
 }
 
 // Pictures from the web are scaled down on decoding, keeping their shape; small ones stay as they are.
-TEST(ImageData, DecodingFitsThePictureInsideTheLongestSide) {
+TEST_F(ImageData, DecodingFitsThePictureInsideTheLongestSide) {
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -92,7 +99,7 @@ TEST(ImageData, DecodingFitsThePictureInsideTheLongestSide) {
 }
 
 // A transparent pixel lends no colour to its neighbours, only its transparency.
-TEST(ImageData, ShrinkingAveragesColoursByTheirAlpha) {
+TEST_F(ImageData, ShrinkingAveragesColoursByTheirAlpha) {
     int w = 2, h = 2;
     std::vector<std::uint8_t> rgba = {200, 0, 0, 255, /**/ 0, 255, 0, 0,  //
                                       200, 0, 0, 255, /**/ 0, 255, 0, 0};

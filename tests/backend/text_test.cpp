@@ -2,6 +2,7 @@
 // sizes from a broken layout neither crash nor ask for giant pictures.
 #include "engine/FontRasterizer.h"
 #include "engine/FreeTypeFonts.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 
@@ -15,6 +16,19 @@ using namespace engine;
 
 namespace {
 
+// No frame runs here, so nothing drains the autorelease pool that the pictures made go to.
+class FreeTypeText : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+};
+
+// render() hands over a reference of its own, which the pointer takes over.
+RefPtr<Texture2D> rendered(FreeTypeFonts& fonts, const TextRequest& request) {
+    RefPtr<Texture2D> texture(fonts.render(request));
+    if (texture) texture->release();
+    return texture;
+}
+
 // Pixels with any coverage.
 int inked(const Texture2D& texture) {
     int n = 0;
@@ -23,20 +37,20 @@ int inked(const Texture2D& texture) {
     return n;
 }
 
-TEST(FreeTypeText, EveryAlphabetOfTheGameHasGlyphs) {
+TEST_F(FreeTypeText, EveryAlphabetOfTheGameHasGlyphs) {
     FreeTypeFonts fonts;
     for (const char* text : {"Word", "Слово", "Ære øy å", "Çà é ñ ü ß"}) {
         TextRequest request;
         request.text = text;
         request.fontPath = ORVELLO_FONT_FILE;
         request.fontSize = 40;
-        RefPtr<Texture2D> texture(fonts.render(request));
+        RefPtr<Texture2D> texture = rendered(fonts, request);
         ASSERT_TRUE(texture) << text;
         EXPECT_GT(inked(*texture), 100) << text;
     }
 }
 
-TEST(FreeTypeText, WildSizesAreKeptInBounds) {
+TEST_F(FreeTypeText, WildSizesAreKeptInBounds) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -51,7 +65,7 @@ TEST(FreeTypeText, WildSizesAreKeptInBounds) {
         request.fontPath = ORVELLO_FONT_FILE;
         request.fontSize = c.fontSize;
         request.dimensions = c.box;
-        RefPtr<Texture2D> texture(fonts.render(request));
+        RefPtr<Texture2D> texture = rendered(fonts, request);
         ASSERT_TRUE(texture);
         EXPECT_GE(texture->getPixelsWide(), 1);
         EXPECT_LE(texture->getPixelsWide(), 4096);

@@ -1,0 +1,32 @@
+#pragma once
+
+// A game object over the shipped content, its database loaded once, as at launch.
+#include "FuzzSupport.h"
+
+#include "core/WGame.h"
+#include "data/WDataBase.h"
+#include "services/WServices.h"
+
+namespace fuzz {
+
+class Game : public Engine {
+public:
+    Game() {
+        mGame = new WGame();
+        WGame::setGame(mGame);
+        mGame->setSocialService(new WSocialService());
+        mGame->setAdsManager(new WAdsManager());
+        mGame->setStatisticManager(new WStatisticManager());
+        mGame->init();
+        mGame->getDataBase()->init();
+        mGame->setLang("en");
+    }
+    ~Game() override { WGame::setGame(nullptr); }
+
+    WGame* game() const { return mGame; }
+
+private:
+    WGame* mGame = nullptr;  // owned through WGame::setGame
+};
+
+}  // namespace fuzz
