@@ -27,7 +27,8 @@ HeadlessDriver::HeadlessDriver(const Options& options) : mOptions(options) {
 }
 
 HeadlessDriver::~HeadlessDriver() {
-    if (mApp) mApp->setPlatform(nullptr);
+    // An app that went first (declared after the driver) is not touched.
+    if (mApp && Application::getInstance() == mApp) mApp->setPlatform(nullptr);
     Director::purge();
 }
 

@@ -8,8 +8,9 @@
 // implements. A service owns the callback it holds.
 
 namespace WAds {
-enum Type { Interstitial = 1, VideoInterstitial = 2, Banner = 8, RewardedVideo = 128 };
-enum Offer { OfferWall = 0 };
+// Plain integers that travel to and from the platform, which may send any value: a fixed type holds them all.
+enum Type : int { Interstitial = 1, VideoInterstitial = 2, Banner = 8, RewardedVideo = 128 };
+enum Offer : int { OfferWall = 0 };
 }  // namespace WAds
 
 class IWAdsCallback {

@@ -190,8 +190,8 @@ public:
 };
 
 TEST(WebAddressTest, ApplicationOpensOnlyWebAddresses) {
-    UrlApp app;  // outlives the driver, which lets go of it when it goes
     HeadlessDriver driver;
+    UrlApp app;
     ASSERT_TRUE(driver.launch(app));
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
     EXPECT_EQ(driver.getLastOpenedURL(), "");

@@ -56,7 +56,7 @@ TEST_F(RedrawTest, AnUnchangedSceneIsNotDrawnAgain) {
 TEST_F(RedrawTest, EachChangeOfTheLookIsDrawnInTheNextFrame) {
     Sprite* spare = Sprite::create();
     spare->retain();
-    Texture2D* other = Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 0));
+    RefPtr<Texture2D> other(Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 0)));  // past the pool's drain
     driver.step();
     struct Case {
         const char* what;
@@ -75,7 +75,7 @@ TEST_F(RedrawTest, EachChangeOfTheLookIsDrawnInTheNextFrame) {
         {"reordered", [&] { node->setLocalZOrder(5); }},
         {"child added", [&] { node->addChild(spare); }},
         {"child removed", [&] { spare->removeFromParent(); }},
-        {"texture", [&] { node->setTexture(other); }},
+        {"texture", [&] { node->setTexture(other.get()); }},
         {"texture rect", [&] { node->setTextureRect({1, 1, 1, 1}); }},
         {"texture filter", [&] { other->setTexParameters({Texture2D::Filter::Nearest, Texture2D::Filter::Nearest,
                                                            Texture2D::Wrap::Repeat, Texture2D::Wrap::Repeat}); }},

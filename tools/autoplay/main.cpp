@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         freshData = (std::filesystem::temp_directory_path() / ("orvello-autoplay-" + std::to_string(::getpid()))).string();
         options.writablePath = freshData;
     }
-    WApplication app;  // outlives the driver, which lets go of it when it goes
     engine::HeadlessDriver driver(options);
+    WApplication app;
     if (!driver.launch(app)) return 1;
     driver.step(2);  // the splash loads everything and seeds the game's generator with the clock
     srand48(static_cast<long>(bot.seed));  // a seed gives the same game every run

@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    WApplication app;  // outlives the driver, which lets go of it when it goes
     HeadlessDriver driver(options);
     if (mode == "layout") {
         FileUtils::instance().setSearchPaths({"720x1280"});
@@ -102,6 +101,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    WApplication app;
     if (!driver.launch(app)) return 1;
     start.install();
     driver.step(frames > 0 ? frames : 1);

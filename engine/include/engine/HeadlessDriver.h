@@ -30,7 +30,7 @@ public:
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
-    // Calls the app's launch hook; false when it failed. The app must outlive the driver.
+    // Calls the app's launch hook; false when it failed.
     bool launch(Application& app);
     void step(int frames = 1);
     // Steps whole frames until at least `seconds` of frame time have passed.
