@@ -80,7 +80,7 @@ RefPtr<Texture2D> draw(FreeTypeFonts& fonts, const std::string& text, float size
     request.fontSize = size;
     request.dimensions = {boxWidth, 0};
     request.shrinkToFit = false;
-    return RefPtr<Texture2D>(fonts.render(request));
+    return rendered(fonts, request);
 }
 
 std::uint8_t alphaAt(const Texture2D& t, int x, int y) {
@@ -89,7 +89,7 @@ std::uint8_t alphaAt(const Texture2D& t, int x, int y) {
 
 // Text wrapped in a box comes out as its lines drawn one by one, one below the other: each line is the
 // longest run of words that fits, and a word wider than the box is cut as far in as still fits.
-TEST(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
+TEST_F(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
     FreeTypeFonts fonts;
     const struct {
         const char* text;
