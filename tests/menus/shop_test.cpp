@@ -3,6 +3,7 @@
 
 #include "core/WConsts.h"
 #include "core/WUtils.h"
+#include "menus/WEpisodeSelection.h"
 #include "menus/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "progress/WSave.h"
@@ -122,6 +123,22 @@ TEST_F(ShopTest, CoolingVideoShowsItsTimeInsteadOfGetAndAnswersATap) {
         mAds->shown.clear();
         mGame->getCurrentScene()->getDialogManager()->dismissAll();
     }
+}
+
+TEST_F(ShopTest, MoreStarsVideoAnswersATapWhileCooling) {
+    mGame->changeScene("screen", "");
+    mDriver->advance(0.5f);
+    mGame->getUser()->setIntData("INAPPTIME_star_ads", WUtils::getTime() - 60);
+    WEpisodeMoreStarsDialog* dialog = WEpisodeMoreStarsDialog::create();
+    dialog->loadFromFile("interface/episode_selection/msg_box_more_stars.csb");
+    dialog->initWithEpisode(nullptr);
+    mScreen->showDialog(dialog);
+    mDriver->advance(0.5f);
+    Node* time = find(dialog, "TIME");
+    ASSERT_TRUE(shown(time));
+    tapNode(find(dialog, "BTN_BUY"));
+    EXPECT_TRUE(mAds->shown.empty() || mAds->shown.back().second != "star_ads") << "no video while it cools down";
+    EXPECT_GT(time->getNumberOfRunningActions(), 0u) << "but the countdown answers the tap";
 }
 
 TEST_F(ShopTest, CooldownCountsWholeSeconds) {
