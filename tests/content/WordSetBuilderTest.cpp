@@ -117,16 +117,6 @@ TEST_F(WordSetBuilder, RomanNumeralsCanBeDropped) {
   EXPECT_TRUE(built()->contains(std::string_view("XIV"))) << "only when asked";
 }
 
-TEST_F(WordSetBuilder, ALongOnlyListGivesOnlyLongerWords) {
-  const std::string list = writeList("en.txt", {"ten"});
-  const std::string rare = writeList("en_US.txt", {"acc", "supt", "addax", "ogham"});
-  ASSERT_EQ(run("en", "'" + list + "' --long-only '" + rare + "'"), 0) << log();
-  const auto set = built();
-  ASSERT_TRUE(set);
-  for (const char* word : {"TEN", "ADDAX", "OGHAM"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
-  for (const char* word : {"ACC", "SUPT"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
-}
-
 TEST_F(WordSetBuilder, FaultsAreReported) {
   EXPECT_EQ(run("xx", "'" + writeList("l.txt", {"ten"}) + "'"), 2);
   EXPECT_NE(log().find("\"xx\" is not a shipped language"), std::string::npos) << log();

@@ -1,4 +1,4 @@
-// wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] [--long-only LIST]... LIST...
+// wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] LIST...
 //
 // Builds the word set of one shipped language from word lists, one word per line (a hunspell dictionary
 // is expanded into such a list by unmunch first; unmunch leaves the flags of a few entries after a "/",
@@ -10,10 +10,7 @@
 //   - it is spelled with the language's letters only (no digits, apostrophes, hyphens or full stops);
 //   - it has a vowel: entries without one are abbreviations (mph, кг) far more often than words;
 //   - it is kShortestWord to kLongestWord tiles long;
-//   - with --drop-numerals (Italian, whose dictionary derives them), it is no Roman numeral (mcmxc);
-//   - from a --long-only LIST, it is at least kShortestFromLongOnly tiles long: en_US holds short
-//     abbreviations without their full stop (acc, def, supt) among its rare words, its longer entries are
-//     words (addax, ogham).
+//   - with --drop-numerals (Italian, whose dictionary derives them), it is no Roman numeral (mcmxc).
 // Prints how many entries were read and how many words were kept.
 
 #include "contentgen/Catalog.h"
@@ -32,14 +29,12 @@ namespace {
 // The shortest answer row the content asks for, and the most tiles a board lays out (three rows of five).
 constexpr std::size_t kShortestWord = 3;
 constexpr std::size_t kLongestWord = 15;
-constexpr std::size_t kShortestFromLongOnly = 5;
 
 constexpr std::u32string_view kVowels = U"AEIOUYÅÄÖÆØÜАЕИОУЫЭЮЯ";
 
 struct List {
     std::string path;
     bool latin1 = false;
-    bool longOnly = false;
 };
 
 List parseList(std::string_view arg) {
@@ -124,7 +119,7 @@ bool isRomanNumeral(std::u32string_view tiles) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] [--long-only LIST]... LIST...\n");
+    std::fprintf(stderr, "usage: wordsetc LANG OUT.words [--nouns [--names-in LIST]...] [--drop-numerals] LIST...\n");
     return 2;
 }
 
@@ -147,10 +142,6 @@ int main(int argc, char** argv) {
             nouns = true;
         } else if (arg == "--drop-numerals") {
             dropNumerals = true;
-        } else if (arg == "--long-only") {
-            if (++i >= argc) return usage();
-            lists.push_back(parseList(argv[i]));
-            lists.back().longOnly = true;
         } else if (arg == "--names-in") {
             if (++i >= argc) return usage();
             nameLists.push_back(parseList(argv[i]));
@@ -190,9 +181,7 @@ int main(int argc, char** argv) {
             }
             if (!tiles) return;
             const auto letters = contentgen::decodeUtf8(*tiles).value_or(U"");
-            if (letters.size() < (list.longOnly ? kShortestFromLongOnly : kShortestWord) || letters.size() > kLongestWord) {
-                return;
-            }
+            if (letters.size() < kShortestWord || letters.size() > kLongestWord) return;
             if (letters.find_first_of(kVowels) == std::u32string::npos) return;
             if (dropNumerals && isRomanNumeral(letters)) return;
             std::u16string word;
