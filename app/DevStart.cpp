@@ -75,13 +75,13 @@ void DevStart::install() const {
             return;
         }
         if (target.level < 0) {
-            WEpisode* episode = findEpisode(game, target.episode);
-            auto* map = episode ? dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")) : nullptr;
+            WEpisode* found = findEpisode(game, target.episode);
+            auto* map = found ? dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")) : nullptr;
             if (map == nullptr) {
                 engine::log("orvello: there is no episode \"%s\"", target.episode.c_str());
                 return;
             }
-            map->initWithEpisode(episode);
+            map->initWithEpisode(found);
             return;
         }
         if (!game->openLevel(target.episode, target.level)) {

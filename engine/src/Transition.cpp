@@ -126,11 +126,12 @@ float TransitionSlideInR::startOffset() const { return Director::getInstance()->
 // --- Fade ---------------------------------------------------------------------------------------
 
 TransitionFade* TransitionFade::create(float duration, Scene* in, Color3B color) {
-    return createObject<TransitionFade>(duration, in, color);
+    TransitionFade* t = createObject<TransitionFade>();
+    if (t && !t->initWithColor(duration, in, color)) return nullptr;
+    return t;
 }
 
-bool TransitionFade::init(float duration, Scene* in, Color3B color) {
-    if (!Scene::init()) return false;
+bool TransitionFade::initWithColor(float duration, Scene* in, Color3B color) {
     mColor = color;
     return initWithDuration(duration, in);
 }

@@ -5,6 +5,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <utility>
+
 namespace WLocalization {
 
 Table parseLocalizateMap(const std::string& text, const std::string& source) {
@@ -19,10 +21,10 @@ Table parseLocalizateMap(const std::string& text, const std::string& source) {
         if (!source.empty()) engine::log("%s: the text is not one JSON object", source.c_str());
         return table;
     }
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        if (!member->name.IsString() || !member->value.IsString()) continue;
-        table[std::string(member->name.GetString(), member->name.GetStringLength())] =
-            std::string(member->value.GetString(), member->value.GetStringLength());
+    for (const auto& member : std::as_const(document).GetObject()) {
+        if (!member.name.IsString() || !member.value.IsString()) continue;
+        table[std::string(member.name.GetString(), member.name.GetStringLength())] =
+            std::string(member.value.GetString(), member.value.GetStringLength());
     }
     return table;
 }

@@ -117,8 +117,9 @@ void WOptionsDialog::updateSocialWidget() {
     rapidjson::Document doc;
     if (!info.empty() && WJSONReader::parse(doc, info) && doc.IsObject()) {
         auto text = [&](const char* key) {
-            auto it = doc.FindMember(key);
-            return (it != doc.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
+            const rapidjson::Value& object = doc;
+            auto it = object.FindMember(key);
+            return (it != object.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
         };
         if (auto* name = widget ? WUtils::getChild<ui::Text>(widget, "NAME", true) : nullptr) name->setString(text("name"));
         const std::string avatar = text("avatar");

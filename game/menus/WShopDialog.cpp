@@ -122,8 +122,9 @@ void WInviteDialog::fillFriendList() {
     if (scroll == nullptr) return;
     rapidjson::Document doc;
     if (!WJSONReader::parse(doc, WVKCallback::mFriends) || !doc.IsObject()) return;
-    auto users = doc.FindMember("users");
-    if (users == doc.MemberEnd() || !users->value.IsArray()) return;
+    const rapidjson::Value& root = doc;
+    auto users = root.FindMember("users");
+    if (users == root.MemberEnd() || !users->value.IsArray()) return;
     auto text = [](const rapidjson::Value& v, const char* key) {
         auto it = v.FindMember(key);
         return (it != v.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();

@@ -48,8 +48,9 @@ void WFBCallback::onEvent(const std::string& json) {
         if (!WJSONReader::parse(doc, json) || eventName(doc) != "invite") return;
         WUser* user = WGame::getGame()->getUser();
         std::vector<std::string> rewarded = WUtils::split(user->getStringData(WSave::FBInvatedUsers), ',');
-        auto users = doc.FindMember("users");
-        if (users != doc.MemberEnd() && users->value.IsArray()) {
+        const rapidjson::Value& root = doc;
+        auto users = root.FindMember("users");
+        if (users != root.MemberEnd() && users->value.IsArray()) {
             for (const auto& id : users->value.GetArray()) {
                 // An id holding the list's separator could never be matched again, so it earns nothing.
                 if (!id.IsString() || std::string(id.GetString()).find(',') != std::string::npos) continue;
@@ -88,7 +89,8 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
     onMainThread([json] {
         rapidjson::Document doc;
         if (!WJSONReader::parse(doc, json) || !doc.IsObject()) return;
-        auto member = [&](const char* key) { auto it = doc.FindMember(key); return it == doc.MemberEnd() ? nullptr : &it->value; };
+        const rapidjson::Value& root = doc;
+        auto member = [&](const char* key) { auto it = root.FindMember(key); return it == root.MemberEnd() ? nullptr : &it->value; };
         const auto* energyValue = member("energy");
         // The energy is what a quest reward is: without a whole number there is nothing to grant or show.
         if (energyValue == nullptr || !energyValue->IsInt()) return;

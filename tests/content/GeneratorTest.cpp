@@ -108,7 +108,9 @@ TEST(TileRules, TypedWordsBecomeTheirTiles) {
   for (char32_t c = 0; c < 0x500; ++c) {
     if (c == U'ı') continue;  // Turkish dotless i shares I with i
     const char32_t upper = contentgen::upperLetter(c);
-    if (upper != c) EXPECT_EQ(contentgen::lowerLetter(upper), c) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    if (upper != c) {
+      EXPECT_EQ(contentgen::lowerLetter(upper), c) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
   }
 }
 

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, RealWordSetTest,
                                            RealWordsCase{"de", "BAR 1 Ä", {"BÄR"}, {"RÄB"}},
                                            // ёлка: played with Е
                                            RealWordsCase{"ru", "КЛАД 1 Е", {"ЕЛКА"}, {"КЛЕА"}}),
-                         [](const auto& info) { return std::string(info.param.lang); });
+                         [](const auto& test) { return std::string(test.param.lang); });
 
 }  // namespace
 

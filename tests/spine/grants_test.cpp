@@ -159,11 +159,11 @@ TEST_F(GrantTest, DailyQuestRewardsWithAndWithoutCrowns) {
     // Unreadable quests grant, show and send nothing; a quest without a whole "energy" is one of them.
     for (const char* json : {"{broken", R"({"crown":4,"id":"q2"})", R"({"energy":"5"})", R"({"energy":2.5,"crown":1})"}) {
         const std::size_t sent = mStats->sent.size();
-        const int e = energy(), crowns = mGame->getUser()->getIntData(WSave::CrownScore);
+        const int had = energy(), crowns = mGame->getUser()->getIntData(WSave::CrownScore);
         quests.onQuestCompleted(json);
         mDriver->step();
         EXPECT_EQ(dialogs(), 0u) << json;
-        EXPECT_EQ(energy(), e) << json;
+        EXPECT_EQ(energy(), had) << json;
         EXPECT_EQ(mGame->getUser()->getIntData(WSave::CrownScore), crowns) << json;
         EXPECT_EQ(mStats->sent.size(), sent) << json;
         mScene->getDialogManager()->dismissAll();

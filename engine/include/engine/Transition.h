@@ -75,7 +75,7 @@ protected:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* in, Color3B color);
-    bool init(float duration, Scene* in, Color3B color);
+    bool initWithColor(float duration, Scene* in, Color3B color);
     void onEnter() override;
     void onExit() override;
 
