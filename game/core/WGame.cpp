@@ -1,5 +1,6 @@
 #include "core/WGame.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WSoundManager.h"
 #include "core/WTaskManager.h"
@@ -254,10 +255,8 @@ void WGame::onLostFocus() {
         texts.insert(texts.begin() + static_cast<long>(lrand48() % 2), text);
     }
 
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int offset = (local.tm_hour >= 10 && local.tm_hour <= 22) ? 0 : 43200;
+    const int hour = WClock::localHour(WClock::now());
+    const int offset = (hour >= 10 && hour <= 22) ? 0 : 43200;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (mSocialService) mSocialService->notify(static_cast<int>(i + 1) * 86400 + offset, texts[i]);
     }

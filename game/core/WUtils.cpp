@@ -1,5 +1,6 @@
 #include "core/WUtils.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "data/WDataBase.h"
@@ -198,7 +199,7 @@ float toFloat(const std::string& s) {
     return in.fail() ? 0 : value;
 }
 
-int getTime() { return static_cast<int>(std::time(nullptr) - WConsts::timeOffset); }
+int getTime() { return static_cast<int>(WClock::now() - WConsts::timeOffset); }
 
 std::string timeToString(int s) {
     if (s < 0) s = 0;

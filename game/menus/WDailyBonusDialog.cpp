@@ -1,5 +1,6 @@
 #include "menus/WDailyBonusDialog.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
@@ -15,22 +16,10 @@
 
 using namespace engine;
 
-namespace {
-
-std::function<std::time_t()>& dayClock() {
-    static std::function<std::time_t()> c;
-    return c;
-}
-
-}  // namespace
-
 WDailyBonusDialog* WDailyBonusDialog::create() { return createObject<WDailyBonusDialog>(); }
 
-void WDailyBonusDialog::setClock(std::function<std::time_t()> c) { dayClock() = std::move(c); }
-
 int WDailyBonusDialog::today() {
-    const std::time_t now = dayClock() ? dayClock()() : std::time(nullptr);
-    return static_cast<int>(now / 86400);
+    return static_cast<int>(WClock::now() / 86400);
 }
 
 void WDailyBonusDialog::checkAndShow() {

@@ -2,9 +2,6 @@
 
 #include "screens/WDialog.h"
 
-#include <ctime>
-#include <functional>
-
 // The daily energy gift: a seven-step ladder, one step a claim, offered once per UTC day.
 class WDailyBonusDialog : public WDialog {
 public:
@@ -17,8 +14,6 @@ public:
     // "BTN_OK" claims the gift; any other button does nothing.
     void onButtonClicked(engine::ui::Button* button) override;
 
-    // Whole days since 1970 in UTC: days change at midnight UTC wherever the phone is.
+    // Whole days since 1970 in UTC (of WClock): days change at midnight UTC wherever the phone is.
     static int today();
-    // Replaces the clock the day number is read from (tests); an empty function restores the system's.
-    static void setClock(std::function<std::time_t()> clock);
 };

@@ -1,6 +1,7 @@
 #include "play/WWordRound.h"
 
 #include "board/WGamePlane.h"
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WSoundManager.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/LoadingBar.h"
 
 #include <cmath>
-#include <ctime>
 
 using namespace engine;
 
@@ -123,7 +123,7 @@ void showClock(ui::LoadingBar* bar, float time, float fullTime) {
 }
 
 bool InterstitialPacer::onChance() {
-    const int now = static_cast<int>(std::time(nullptr));
+    const int now = static_cast<int>(WClock::now());
     if (!mStarted) {
         mStarted = true;
         mLastTime = now;

@@ -1,6 +1,7 @@
 // The menus with the game's real screens: the episode list, the level map, the play menu, the daily bonus.
 #include "GameFixture.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
@@ -321,7 +322,7 @@ TEST_F(MenuTest, CrownGrowsWithTheScore) {
 
 TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     std::time_t now = 1'800'000'000;
-    WDailyBonusDialog::setClock([&now] { return now; });
+    WClock::set([&now] { return now; });
     start();
     user()->setBoolData(WSave::FirstTimePlay, false);
     WDailyBonusDialog::checkAndShow();
@@ -365,7 +366,7 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     tapNode(WUtils::getChildByNameRecursevly(topDialog(), "BTN_OK"));
     EXPECT_EQ(user()->getIntData(WSave::Energy), before + 20);
     EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 0) << "the ladder wraps from the seventh step";
-    WDailyBonusDialog::setClock({});
+    WClock::set({});
 }
 
 // The shipped content against the shipped maps: every level of every language has a slot on its map.

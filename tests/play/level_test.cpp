@@ -1,11 +1,13 @@
 // A level played through taps at the tiles' on-screen positions.
 #include "LevelFixture.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "play/WGameDialog.h"
+#include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -21,6 +23,32 @@
 using namespace engine;
 
 class LevelTest : public LevelFixture {};
+
+TEST(InterstitialPacer, DueAtTheThirdChanceOrOnceTwoMinutesHavePassed) {
+    // Seconds after the first chance at which each chance comes, and whether an interstitial is due then.
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, bool>> chances;
+    } cases[] = {
+        {"the first chance only starts the clock", {{0, false}}},
+        {"119 s is not yet two minutes", {{0, false}, {119, false}}},
+        {"120 s is", {{0, false}, {120, true}}},
+        {"the third chance within two minutes", {{0, false}, {10, false}, {20, true}}},
+        {"both counts start again after one", {{0, false}, {120, true}, {121, false}, {239, false}, {240, true}}},
+        {"the count starts again too", {{0, false}, {1, false}, {2, true}, {3, false}, {4, false}, {5, true}}},
+    };
+    for (const auto& c : cases) {
+        std::time_t now = 1'800'000'000;
+        const std::time_t start = now;
+        WClock::set([&now] { return now; });
+        WWordRound::InterstitialPacer pacer;
+        for (const auto& [at, due] : c.chances) {
+            now = start + at;
+            EXPECT_EQ(pacer.onChance(), due) << c.name << ", at " << at << " s";
+        }
+    }
+    WClock::set({});
+}
 
 TEST_F(LevelTest, AnyWordOfTheLanguageCountsAndAWrongOneShakesHome) {
     openLevel(2);  // asks "ACT" every time

@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "core/WApplication.h"
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "data/WDataBase.h"
 #include "progress/WSave.h"
@@ -163,16 +164,13 @@ TEST_F(GameTest, LanguageIsTheSavedOneThenTheDevicesThenEnglish) {
 
 namespace {
 
-// Sets the local time zone so that the local hour now is `hour`.
-void localHourIs(int hour) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    int offset = (hour - utc.tm_hour + 24) % 24;
-    if (offset > 12) offset -= 24;
-    // POSIX zones name the offset to add to local time to reach UTC.
-    setenv("TZ", ("ORV" + std::to_string(-offset)).c_str(), 1);
-    tzset();
+// Stops the clock at `minutes` past `hour` at the player's place, three hours east of UTC, so that the
+// local day differs from the UTC one.
+void localTimeIs(int hour, int minutes = 0) {
+    constexpr std::time_t kUtcMidnight = 1'800'057'600;  // a midnight in UTC
+    constexpr int kEast = 3 * 3600;
+    const std::time_t now = kUtcMidnight + hour * 3600 + minutes * 60 - kEast;
+    WClock::set([now] { return now; }, kEast);
 }
 
 }  // namespace
@@ -180,7 +178,7 @@ void localHourIs(int hour) {
 TEST_F(GameTest, RemindersCountByStarsAndCrowns) {
     writeEpisodes();
     load();
-    localHourIs(12);
+    localTimeIs(12);
     const struct {
         int stars, crowns;
         std::size_t expected;
@@ -200,26 +198,29 @@ TEST_F(GameTest, RemindersCountByStarsAndCrowns) {
         teasers += text.rfind("Letters ", 0) == 0;
     }
     EXPECT_EQ(teasers, 5) << "five word teasers";
+    WClock::set({});
 }
 
 TEST_F(GameTest, RemindersAtNightMoveByHalfADayAndStopWhenSwitchedOff) {
     writeEpisodes();
     load();
-    localHourIs(23);
-    mGame->onLostFocus();
-    ASSERT_FALSE(mSocial->notifications.empty());
-    EXPECT_EQ(mSocial->notifications.front().first, 86400 + 43200);
-    localHourIs(10);
-    mGame->onLostFocus();
-    EXPECT_EQ(mSocial->notifications.front().first, 86400);
+    // Left from 10:00 to 22:59 the reminders come at that time of day; at night twelve hours later.
+    const struct {
+        int hour, minutes, offset;
+    } cases[] = {{9, 59, 43200}, {10, 0, 0}, {22, 59, 0}, {23, 0, 43200}, {0, 0, 43200}, {23, 30, 43200}};
+    for (const auto& c : cases) {
+        localTimeIs(c.hour, c.minutes);
+        mGame->onLostFocus();
+        ASSERT_FALSE(mSocial->notifications.empty());
+        EXPECT_EQ(mSocial->notifications.front().first, 86400 + c.offset) << c.hour << ":" << c.minutes;
+    }
 
     mGame->getUser()->setBoolData(WSave::OptionsNotification, false);
     const int clears = mSocial->clears;
     mGame->onLostFocus();
     EXPECT_EQ(mSocial->clears, clears + 1) << "earlier reminders are still cancelled";
     EXPECT_TRUE(mSocial->notifications.empty());
-    unsetenv("TZ");
-    tzset();
+    WClock::set({});
 }
 
 TEST_F(GameTest, SplashLoadsOnItsFirstFrameAndLeavesAfterHalfASecond) {
