@@ -110,12 +110,3 @@ namespace WDailyEvent {
 const std::string CompletedWords = "word_complete";
 const std::string LevelPass = "level_pass";
 }  // namespace WDailyEvent
-
-namespace WStatistic {
-std::string episodeId;
-int episodeDiff = 0;
-std::string currentWord;
-int hintUsedCount = 0;
-int wrongWords = 0;
-bool showRate = false;
-}  // namespace WStatistic

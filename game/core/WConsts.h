@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class WJSONMaker;
-
 // Tuning numbers and fixed names of the game. They never change while the game runs.
 namespace WConsts {
 
@@ -123,17 +121,3 @@ extern const std::string CompletedWords;
 extern const std::string LevelPass;
 }  // namespace WDailyEvent
 
-// What analytics records say about the game in progress; the play screens keep these up to date.
-namespace WStatistic {
-extern std::string episodeId;
-extern int episodeDiff;
-extern std::string currentWord;
-extern int hintUsedCount;
-extern int wrongWords;
-extern bool showRate;
-
-// Adds "energy", "stars" and "lang" of the moment to an analytics record.
-void fillJSON(WJSONMaker& record);
-// Completes the record with fillJSON and sends it as event through the game's statistic manager, if any.
-void send(const std::string& event, WJSONMaker& record);
-}  // namespace WStatistic

@@ -1,9 +1,20 @@
+#include "core/WStatistic.h"
+
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"
+
+namespace WStatistic {
+std::string episodeId;
+int episodeDiff = 0;
+std::string currentWord;
+int hintUsedCount = 0;
+int wrongWords = 0;
+bool showRate = false;
+}  // namespace WStatistic
 
 void WStatistic::fillJSON(WJSONMaker& record) {
     WGame* game = WGame::getGame();

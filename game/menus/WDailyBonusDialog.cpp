@@ -3,6 +3,7 @@
 #include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "menus/WInappDialog.h"
 #include "progress/WProduct.h"

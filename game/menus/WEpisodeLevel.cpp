@@ -2,6 +2,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"

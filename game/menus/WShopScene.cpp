@@ -3,6 +3,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "screens/WAnimationParser.h"
 #include "services/WServices.h"

@@ -5,6 +5,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WSoundManager.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "menus/WShopDialog.h"
 #include "progress/WSave.h"

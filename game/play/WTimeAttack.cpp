@@ -3,6 +3,7 @@
 #include "board/WGamePlane.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"

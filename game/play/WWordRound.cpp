@@ -5,6 +5,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WSoundManager.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -13,9 +14,9 @@
 #include "services/WServices.h"
 
 #include "engine/Actions.h"
-#include "engine/Scene.h"
 #include "engine/LayoutFile.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/LoadingBar.h"
 
 #include <cmath>

@@ -13,6 +13,7 @@
 #include "screens/WScene.h"
 
 #include "core/WJSONReader.h"
+#include "core/WStatistic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "game_test_support.h"
 
 #include "core/WConsts.h"
+#include "core/WStatistic.h"
 #include "data/WEpisode.h"
 #include "progress/WSave.h"
 #include "services/WServices.h"

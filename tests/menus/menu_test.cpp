@@ -3,6 +3,7 @@
 
 #include "core/WClock.h"
 #include "core/WConsts.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -22,8 +23,8 @@
 #include "board/WGamePlane.h"
 
 #include "engine/Director.h"
-#include "engine/KeyCode.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyCode.h"
 #include "engine/LayoutFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"

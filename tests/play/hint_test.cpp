@@ -2,6 +2,7 @@
 #include "LevelFixture.h"
 
 #include "core/WConsts.h"
+#include "core/WStatistic.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 

@@ -4,6 +4,7 @@
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
 #include "core/WConsts.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "menus/WShopDialog.h"
 #include "play/WTimeAttack.h"

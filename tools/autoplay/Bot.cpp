@@ -4,6 +4,7 @@
 #include "board/WGamePlane.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
@@ -14,6 +15,7 @@
 #include "menus/WOptionsDialog.h"
 #include "menus/WPlayScene.h"
 #include "menus/WShopDialog.h"
+#include "menus/WShopScene.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
@@ -25,7 +27,6 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
-#include "menus/WShopScene.h"
 
 #include "engine/Director.h"
 #include "engine/Node.h"
