@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     sdl::SdlRenderer* renderer() const { return mRenderer.get(); }
+    SDL_Renderer* sdlRenderer() const { return mSdl; }
     std::string driverName() const {
         SDL_RendererInfo info{};
         return mSdl && SDL_GetRendererInfo(mSdl, &info) == 0 ? info.name : "";
@@ -151,6 +154,18 @@ protected:
         }
     }
 
+    // A white frame with six coloured stripes across it.
+    static Scene* stripedScene() {
+        Director::getInstance()->setClearColor({1, 1, 1, 1});
+        Scene* scene = Scene::create();
+        for (int i = 0; i < 6; ++i) {
+            LayerColor* stripe = LayerColor::create({static_cast<std::uint8_t>(40 * i), 90, 200, 255}, 120, 1280);
+            stripe->setPosition({120.f * static_cast<float>(i), 0});
+            scene->addChild(stripe);
+        }
+        return scene;
+    }
+
     fs::path mData;
     std::unique_ptr<HeadlessDriver> mDriver;
     std::unique_ptr<WApplication> mGame;
@@ -160,13 +175,7 @@ protected:
 // pixel and magnified, and a turned line of text.
 TEST_F(WindowMatch, HalfTransparentQuadsPicturesAndTurnedText) {
     startEngine();
-    Director::getInstance()->setClearColor({1, 1, 1, 1});
-    Scene* scene = Scene::create();
-    for (int i = 0; i < 6; ++i) {
-        LayerColor* stripe = LayerColor::create({static_cast<std::uint8_t>(40 * i), 90, 200, 255}, 120, 1280);
-        stripe->setPosition({120.f * static_cast<float>(i), 0});
-        scene->addChild(stripe);
-    }
+    Scene* scene = stripedScene();
     LayerColor* veil = LayerColor::create({43, 43, 43, 100}, 720, 600);
     veil->setPosition({0, 100});
     scene->addChild(veil);
@@ -285,6 +294,93 @@ TEST_F(WindowMatch, ClockBarIsTealThenPulsesRed) {
     EXPECT_LT(low.g, 100);
     EXPECT_LT(low.b, 100);
     expectWindowMatches("clock-low");
+}
+
+// A frame drawn again only where it changed shows what the frame drawn whole shows, pixel for pixel:
+// moved pictures, new text, a clipped panel's child, and nothing changed at all.
+TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
+    startEngine();
+    Scene* scene = stripedScene();
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 180));
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setScale(6);
+    sprite->setOpacity(150);
+    sprite->setPosition({200.5f, 300.5f});
+    scene->addChild(sprite);
+    ui::Layout* panel = ui::Layout::create();
+    panel->setContentSize({200, 200});
+    panel->setPosition({400, 700});
+    panel->setClippingEnabled(true);
+    panel->setBackGroundColor({30, 30, 30, 120});
+    LayerColor* inside = LayerColor::create({250, 200, 10, 255}, 120, 120);
+    inside->setPosition({150, 150});
+    panel->addChild(inside);
+    scene->addChild(panel);
+    // A clipping box that draws nothing itself: when it grows, only its clip changes.
+    ui::Layout* frame = ui::Layout::create();
+    frame->setContentSize({100, 100});
+    frame->setPosition({50, 800});
+    frame->setClippingEnabled(true);
+    frame->addChild(LayerColor::create({200, 30, 90, 255}, 250, 250));
+    scene->addChild(frame);
+    // A bar that shows a growing share of a picture from its left edge, as the clock does.
+    std::vector<std::uint8_t> ramp(64 * 4 * 4);
+    for (std::size_t i = 0; i < ramp.size(); i += 4) ramp[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4), ramp[i + 3] = 255;
+    RefPtr<Texture2D> rampTexture = Texture2D::createWithPixels(64, 4, ramp);
+    Sprite* bar = Sprite::createWithTexture(rampTexture.get());
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setScale(7.3f, 5);
+    bar->setPosition({30.3f, 600});
+    bar->setTextureRect({0, 0, 40, 4});
+    scene->addChild(bar);
+    Label* text = Label::createWithTTF("Before", "fonts/firasans.ttf", 50);
+    text->setPosition({360, 1100});
+    scene->addChild(text);
+    Director::getInstance()->runWithScene(scene);
+    mDriver->step();
+
+    const View& view = *Director::getInstance()->getView();
+    Window kept(view);
+    ASSERT_NE(kept.renderer(), nullptr) << "no window: " << SDL_GetError();
+    auto frameOf = [](sdl::SdlRenderer& renderer) {
+        Director::getInstance()->render(renderer);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(renderer.readFrame(w, h, rgba));
+        return rgba;
+    };
+    frameOf(*kept.renderer());
+    const long whole = kept.renderer()->getRedrawnPixels();
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool drawsNothing = false;
+    } steps[] = {
+        {"a picture moved", [&] { sprite->setPosition({260.25f, 340.75f}); }},
+        {"new text", [&] { text->setString("After, longer"); }},
+        {"a clipped child moved", [&] { inside->setPosition({-40, 20}); }},
+        {"a clip grew", [&] { frame->setContentSize({180, 160}); }},
+        {"a bar grew by less than reaches another pixel", [&] { bar->setTextureRect({0, 0, 40.01f, 4}); }, true},
+        {"a bar grew by pixels", [&] { bar->setTextureRect({0, 0, 43.5f, 4}); }},
+        {"a bar grew by a little more", [&] { bar->setTextureRect({0, 0, 43.6f, 4}); }},
+        {"nothing changed", [] {}, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::vector<std::uint8_t> partly = frameOf(*kept.renderer());
+        EXPECT_LT(kept.renderer()->getRedrawnPixels(), whole / 4) << "drawn again where it changed only";
+        if (step.drawsNothing) {
+            EXPECT_EQ(kept.renderer()->getRedrawnPixels(), 0);
+        }
+        sdl::SdlRenderer fresh(kept.sdlRenderer(), view);
+        const std::vector<std::uint8_t> full = frameOf(fresh);
+        ASSERT_EQ(partly.size(), full.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < full.size(); ++i) differing += partly[i] != full[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace

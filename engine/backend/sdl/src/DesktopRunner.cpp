@@ -201,7 +201,10 @@ int runDesktop(Application& app, const DesktopOptions& options) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
             case SDL_TEXTINPUT:
-            case SDL_WINDOWEVENT: director->markSceneChanged(); break;
+            case SDL_WINDOWEVENT:
+                rendererPtr->invalidate();
+                director->markSceneChanged();
+                break;
             case SDL_MOUSEMOTION:
                 if (mouseDown) director->markSceneChanged();
                 break;
