@@ -27,9 +27,6 @@
 
 using namespace engine;
 
-int WPlayScene::sShownCrown = -1;
-
-WPlayScene::WPlayScene() { sShownCrown = -1; }
 
 float WPlayScene::crownScale(int score) {
     const float share = std::min(static_cast<float>(score) / static_cast<float>(WConsts::crownMaxScore), 1.0f);
@@ -107,10 +104,10 @@ void WPlayScene::onEnter() {
     const int crown = user->getIntData(WSave::CrownScore);
     if (auto* score = WUtils::getChild<ui::Text>(this, "CROWN_SCORE", true)) score->setString(std::to_string(crown));
     if (Node* owl = WUtils::getChildByNameRecursevly(this, "OWL_CROWN")) {
-        if (sShownCrown < 0) sShownCrown = crown;
-        if (sShownCrown < crown) {
-            owl->setScale(crownScale(sShownCrown));
-            sShownCrown = crown;
+        if (mShownCrown < 0) mShownCrown = crown;
+        if (mShownCrown < crown) {
+            owl->setScale(crownScale(mShownCrown));
+            mShownCrown = crown;
             const float target = crownScale(crown);
             owl->runAction(Sequence::create({DelayTime::create(WConsts::onEnterDuration + 0.5f),
                                              ScaleTo::create(0.2f, target * 1.6f), ScaleTo::create(0.2f, target)}));

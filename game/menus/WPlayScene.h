@@ -18,7 +18,6 @@ class WGamePlane;
 // grows with the crown score.
 class WPlayScene : public WScene {
 public:
-    WPlayScene();
     bool init() override;
     void onEnter() override;
     void update(float dt) override;
@@ -49,5 +48,5 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;  // typing on the first-run board
 
     // The crown value shown, kept for the whole run (one menu per run); negative until first shown.
-    static int sShownCrown;
+    int mShownCrown = -1;
 };

@@ -245,10 +245,9 @@ void WGameScene::onButtonClicked(ui::Button* button) {
 }
 
 void WGameScene::initHints() {
-    static WLetterHintButton hint;
-    hint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
-    hint.init(mPlane, &mWord);
-    hint.setReady([this] { return !mBusy; });
+    mHint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
+    mHint.init(mPlane, &mWord);
+    mHint.setReady([this] { return !mBusy; });
 }
 
 bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "play/WHint.h"
 #include "play/WWordRound.h"
 #include "screens/WScene.h"
+
+#include "engine/EventListener.h"
 
 #include <string>
 
 namespace engine {
 class Layer;
-class EventListenerKeyboard;
 namespace ui {
 class LoadingBar;
 class Text;
@@ -84,6 +86,7 @@ private:
     engine::Node* mStarNodes[3] = {nullptr, nullptr, nullptr};
     engine::ui::Button* mStarButtons[3] = {nullptr, nullptr, nullptr};
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
+    WLetterHintButton mHint;  // bound to each layout's "HINT_LETTER" anew
 
     // The interstitial rule lives as long as the scene, which is one per run.
     WWordRound::InterstitialPacer mInterstitials;

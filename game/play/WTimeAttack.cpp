@@ -70,11 +70,10 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
 }
 
 void WTimeAttack::initHints() {
-    static WLetterHintButton hint;
-    hint.initButton(mHintButton, WConsts::hintLetterCost);
-    hint.init(mPlane, &mWord);
-    hint.setReady([this] { return !mBlocked; });
-    hint.setCallback([this] {
+    mHint.initButton(mHintButton, WConsts::hintLetterCost);
+    mHint.init(mPlane, &mWord);
+    mHint.setReady([this] { return !mBlocked; });
+    mHint.setCallback([this] {
         mHintTime = WConsts::timeAttackHintResetTime;
         updateHint();
     });

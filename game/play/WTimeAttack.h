@@ -1,12 +1,14 @@
 #pragma once
 
+#include "play/WHint.h"
 #include "play/WWordRound.h"
 #include "screens/WScene.h"
+
+#include "engine/EventListener.h"
 
 #include <string>
 
 namespace engine {
-class EventListenerKeyboard;
 class Layer;
 namespace ui {
 class LoadingBar;
@@ -72,6 +74,7 @@ private:
     WGamePlane* mPlane = nullptr;  // retained
     WEpisode* mEpisode = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
+    WLetterHintButton mHint;  // bound to each layout's "HINT_LETTER" anew
 
     // The interstitial rule, counted apart from the level game's.
     WWordRound::InterstitialPacer mInterstitials;
