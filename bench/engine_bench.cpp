@@ -164,6 +164,27 @@ void BM_OffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
+// An 8192 x 8192 avatar as it comes from the web, decoded and scaled to 512 a side as the HTTP worker
+// does: the time is the worker's, the frame pays nothing; "kept" is what the texture keeps.
+void BM_DecodeHugeAvatar(benchmark::State& state) {
+    const int side = 8192;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i / 4 / side) % 256);
+    const std::vector<std::uint8_t> png = encodePng(side, side, pixels);
+    pixels = {};
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!decodeImage(png.data(), png.size(), 512, w, h, rgba)) state.SkipWithError("not decoded");
+        kept = rgba.size();
+        benchmark::DoNotOptimize(rgba.data());
+    }
+    state.counters["png_KiB"] = static_cast<double>(png.size()) / 1024;
+    state.counters["kept_KiB"] = static_cast<double>(kept) / 1024;
+}
+BENCHMARK(BM_DecodeHugeAvatar)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -193,7 +193,7 @@ int pixelsOf(float side) {
 
 }  // namespace
 
-Texture2D* FreeTypeFonts::render(const TextRequest& request) {
+RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
     Face* loaded = face(request.fontPath);
     if (loaded == nullptr) return nullptr;
     FT_Face f = loaded->face;
@@ -258,7 +258,6 @@ Texture2D* FreeTypeFonts::render(const TextRequest& request) {
         }
     }
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(rgba));
-    if (texture) texture->retain();  // the caller owns one reference
     return texture;
 }
 

@@ -60,9 +60,7 @@ void Label::setTextColor(Color4B color) {
 void Label::updateContent() {
     lookChanged();
     FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
-    Texture2D* picture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
-    mTexture = picture;
-    if (picture) picture->release();  // render() hands over one reference; the label keeps its own
+    mTexture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
     if (mTexture)
         setContentSize(mTexture->getContentSize());
     else

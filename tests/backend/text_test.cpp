@@ -22,13 +22,6 @@ protected:
     void TearDown() override { AutoreleasePool::instance().drain(); }
 };
 
-// render() hands over a reference of its own, which the pointer takes over.
-RefPtr<Texture2D> rendered(FreeTypeFonts& fonts, const TextRequest& request) {
-    RefPtr<Texture2D> texture(fonts.render(request));
-    if (texture) texture->release();
-    return texture;
-}
-
 // Pixels with any coverage.
 int inked(const Texture2D& texture) {
     int n = 0;
@@ -44,7 +37,7 @@ TEST_F(FreeTypeText, EveryAlphabetOfTheGameHasGlyphs) {
         request.text = text;
         request.fontPath = ORVELLO_FONT_FILE;
         request.fontSize = 40;
-        RefPtr<Texture2D> texture = rendered(fonts, request);
+        RefPtr<Texture2D> texture = fonts.render(request);
         ASSERT_TRUE(texture) << text;
         EXPECT_GT(inked(*texture), 100) << text;
     }
@@ -65,7 +58,7 @@ TEST_F(FreeTypeText, WildSizesAreKeptInBounds) {
         request.fontPath = ORVELLO_FONT_FILE;
         request.fontSize = c.fontSize;
         request.dimensions = c.box;
-        RefPtr<Texture2D> texture = rendered(fonts, request);
+        RefPtr<Texture2D> texture = fonts.render(request);
         ASSERT_TRUE(texture);
         EXPECT_GE(texture->getPixelsWide(), 1);
         EXPECT_LE(texture->getPixelsWide(), 4096);
@@ -80,7 +73,7 @@ RefPtr<Texture2D> draw(FreeTypeFonts& fonts, const std::string& text, float size
     request.fontSize = size;
     request.dimensions = {boxWidth, 0};
     request.shrinkToFit = false;
-    return rendered(fonts, request);
+    return fonts.render(request);
 }
 
 std::uint8_t alphaAt(const Texture2D& t, int x, int y) {

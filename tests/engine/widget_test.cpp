@@ -298,7 +298,7 @@ TEST_F(WidgetTest, ImageViewTakesThePictureSizeUnlessGivenOne) {
 // Pictures of text 10 points wide per character and as tall as the font, or as large as the box asked for.
 class FakeFonts : public FontRasterizer {
 public:
-    Texture2D* render(const TextRequest& request) override {
+    RefPtr<Texture2D> render(const TextRequest& request) override {
         requests.push_back(request);
         int w = static_cast<int>(10 * request.text.size());
         int h = static_cast<int>(request.fontSize);
@@ -306,7 +306,8 @@ public:
             w = static_cast<int>(request.dimensions.width);
             h = static_cast<int>(request.dimensions.height);
         }
-        auto* texture = new Texture2D();  // the caller owns this reference
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();  // the pointer holds the only reference
         texture->init(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
         return texture;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <string>
 
@@ -29,8 +30,8 @@ struct TextRequest {
 class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;
-    // A new texture (reference owned by the caller) or null when the font cannot be read.
-    virtual Texture2D* render(const TextRequest& request) = 0;
+    // A new texture, or null when the font cannot be read.
+    virtual RefPtr<Texture2D> render(const TextRequest& request) = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     FreeTypeFonts(const FreeTypeFonts&) = delete;
     FreeTypeFonts& operator=(const FreeTypeFonts&) = delete;
 
-    Texture2D* render(const TextRequest& request) override;
+    RefPtr<Texture2D> render(const TextRequest& request) override;
 
 private:
     struct Face;
