@@ -21,6 +21,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +137,19 @@ void BM_LoadingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Counts what a frame asks to be drawn.
+class CountingRenderer : public engine::Renderer {
+public:
+    void beginFrame(engine::Color4F) override { calls = 0; }
+    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, std::size_t, const std::uint16_t*, std::size_t) override {
+        ++calls;
+    }
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    int calls = 0;
+};
+
 // Taps the free tiles that spell the level's word.
 void spellAsked(engine::HeadlessDriver& driver, WGameScene* scene) {
     WGamePlane* plane = scene->getPlane();
@@ -163,6 +177,9 @@ void BM_RunningLevel(benchmark::State& state) {
     }
     auto* scene = dynamic_cast<WGameScene*>(w->getCurrentScene());
     game.driver->advance(1);
+    CountingRenderer counting;
+    engine::Director::getInstance()->render(counting);
+    state.counters["draw_calls_per_frame"] = counting.calls;
     long frames = 0, frameAllocations = 0, words = 0, wordAllocations = 0;
     for (auto _ : state) {
         const long before = gAllocations.load();

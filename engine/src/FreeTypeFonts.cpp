@@ -20,6 +20,42 @@ struct FreeTypeFonts::Face {
     FT_Face face = nullptr;
     // Hinted advances in whole pixels by pixel size and glyph: measuring loads each glyph once per size.
     std::unordered_map<std::uint64_t, int> advances;
+    // Drawn glyphs by pixel size and glyph, so that hinting runs once per glyph and size; let go of as a
+    // whole when it grows past a budget.
+    struct Drawn {
+        std::vector<std::uint8_t> coverage;  // rows × width, top row first
+        int width = 0, rows = 0, left = 0, top = 0, advance = 0;
+        bool ok = false;
+    };
+    std::unordered_map<std::uint64_t, Drawn> drawn;
+    std::size_t drawnBytes = 0;
+    const Drawn& glyph(unsigned size, FT_UInt index) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | index;
+        auto it = drawn.find(key);
+        if (it != drawn.end()) return it->second;
+        constexpr std::size_t kBudget = 4u << 20;
+        if (drawnBytes > kBudget) {
+            drawn.clear();
+            drawnBytes = 0;
+        }
+        Drawn d;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0) {
+            const FT_GlyphSlot g = face->glyph;
+            d.ok = true;
+            d.width = static_cast<int>(g->bitmap.width);
+            d.rows = static_cast<int>(g->bitmap.rows);
+            d.left = g->bitmap_left;
+            d.top = g->bitmap_top;
+            d.advance = static_cast<int>(g->advance.x >> 6);
+            d.coverage.resize(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.rows));
+            for (int row = 0; row < d.rows; ++row) {
+                const std::uint8_t* from = g->bitmap.buffer + static_cast<std::ptrdiff_t>(row) * g->bitmap.pitch;
+                std::copy(from, from + d.width, d.coverage.begin() + static_cast<std::ptrdiff_t>(row) * d.width);
+            }
+        }
+        drawnBytes += d.coverage.size() + 64;
+        return drawn.emplace(key, std::move(d)).first->second;
+    }
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -242,19 +278,19 @@ RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
                     x += static_cast<int>(delta.x >> 6);
             }
             previous = c;
-            if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER) != 0) continue;
-            const FT_GlyphSlot g = f->glyph;
-            for (unsigned row = 0; row < g->bitmap.rows; ++row) {
-                const int py = baseline - g->bitmap_top + static_cast<int>(row);
+            const Face::Drawn& g = loaded->glyph(static_cast<unsigned>(size), glyph);
+            if (!g.ok) continue;
+            for (int row = 0; row < g.rows; ++row) {
+                const int py = baseline - g.top + row;
                 if (py < 0 || py >= height) continue;
-                for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                    const int px = x + g->bitmap_left + static_cast<int>(col);
+                for (int col = 0; col < g.width; ++col) {
+                    const int px = x + g.left + col;
                     if (px < 0 || px >= width) continue;
                     std::uint8_t& alpha = rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3];
-                    alpha = std::max(alpha, g->bitmap.buffer[row * static_cast<unsigned>(g->bitmap.pitch) + col]);
+                    alpha = std::max(alpha, g.coverage[static_cast<std::size_t>(row) * g.width + col]);
                 }
             }
-            x += static_cast<int>(g->advance.x >> 6);
+            x += g.advance;
         }
     }
     Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(rgba));

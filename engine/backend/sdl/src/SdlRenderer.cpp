@@ -402,6 +402,10 @@ void SdlRenderer::endFrame() {
         for (const Record& r : mFrame.records) {
             switch (r.kind) {
                 case Record::Kind::Triangles:
+                    // What cannot reach the changed pixels would be clipped away whole: not even sent.
+                    if (r.reach.x >= mDamage.x + mDamage.w || r.reach.x + r.reach.w <= mDamage.x ||
+                        r.reach.y >= mDamage.y + mDamage.h || r.reach.y + r.reach.h <= mDamage.y)
+                        break;
                     drawNow(r.texture.get(), mFrame.vertices.data() + r.firstVertex, r.vertexCount,
                             mFrame.indices.data() + r.firstIndex, r.indexCount);
                     break;
