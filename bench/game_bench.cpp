@@ -109,7 +109,7 @@ struct World {
         engine::FileUtils::instance().setAssetRoot(assets.string());
         engine::FileUtils::instance().setSearchPaths({"720x1280"});
         engine::FileUtils::instance().setWritablePath(writable.string());
-        WGame::setGame(new WGame());
+        WGame::setGame(std::make_unique<WGame>());
         game()->getDataBase()->init();
         game()->setLang("en");
         game()->getUser()->init();

@@ -12,11 +12,11 @@ namespace fuzz {
 class Game : public Engine {
 public:
     Game() {
-        mGame = new WGame();
-        WGame::setGame(mGame);
-        mGame->setSocialService(new WSocialService());
-        mGame->setAdsManager(new WAdsManager());
-        mGame->setStatisticManager(new WStatisticManager());
+        WGame::setGame(std::make_unique<WGame>());
+        mGame = WGame::getGame();
+        mGame->setSocialService(std::make_unique<WSocialService>());
+        mGame->setAdsManager(std::make_unique<WAdsManager>());
+        mGame->setStatisticManager(std::make_unique<WStatisticManager>());
         mGame->init();
         mGame->getDataBase()->init();
         mGame->setLang("en");

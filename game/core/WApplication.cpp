@@ -42,17 +42,14 @@ bool WApplication::applicationDidFinishLaunching() {
 }
 
 void WApplication::initGame() {
-    auto* game = new WGame();
-    WGame::setGame(game);
-    game->setSocialService(new WSocialService());
-    game->setAdsManager(new WWinAdsManager());
-    game->setStatisticManager(new WWinStatisticManage());
-    // The shares belong to the start-up; they live as long as the process.
-    static WWinSocialShare vk;
-    static WWinSocialShare fb;
-    game->setSocialShare(WConsts::SS_VK, &vk);
-    game->setSocialShare(WConsts::SS_FACEBOOK, &fb);
-    game->setDailyQuestsManager(new WDailyQuestsManager());
+    WGame::setGame(std::make_unique<WGame>());
+    WGame* game = WGame::getGame();
+    game->setSocialService(std::make_unique<WSocialService>());
+    game->setAdsManager(std::make_unique<WWinAdsManager>());
+    game->setStatisticManager(std::make_unique<WWinStatisticManage>());
+    game->setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());
+    game->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WWinSocialShare>());
+    game->setDailyQuestsManager(std::make_unique<WDailyQuestsManager>());
     game->init();
     Director::getInstance()->runWithScene(game->runGame());
 }

@@ -33,68 +33,45 @@
 #include <cstdlib>
 #include <ctime>
 
-WGame* WGame::mGame = nullptr;
+std::unique_ptr<WGame> WGame::mGame;
 
-WGame::WGame() {
-    mProductManager = new WProductManager();
-    mDataBase = new WDataBase();
-    mUser = new WUser();
-    mAchievementsManager = new WAchievementsManager();
-    mTaskManager = new WTaskManager();
-    mSoundManager = new WSoundManager();
-    mTutorialManager = new WTutorialManager();
-}
+WGame::WGame()
+    : mUser(std::make_unique<WUser>()),
+      mDataBase(std::make_unique<WDataBase>()),
+      mSoundManager(std::make_unique<WSoundManager>()),
+      mTaskManager(std::make_unique<WTaskManager>()),
+      mProductManager(std::make_unique<WProductManager>()),
+      mAchievementsManager(std::make_unique<WAchievementsManager>()),
+      mTutorialManager(std::make_unique<WTutorialManager>()) {}
 
 WGame::~WGame() {
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     mScenes.clear();  // first, while the services the screens know of are still there
-    delete mTutorialManager;
-    delete mAchievementsManager;
-    delete mProductManager;
-    delete mSocialService;
-    delete mAdsManager;
-    delete mStatisticManager;
-    delete mDailyQuestsManager;
-    delete mTaskManager;
-    delete mSoundManager;
-    delete mDataBase;
-    delete mUser;
-    mSocialShares.clear();
 }
 
-void WGame::setGame(WGame* game) {
-    if (mGame == game) return;
-    WGame* old = mGame;
-    mGame = game;
-    delete old;
+void WGame::setGame(std::unique_ptr<WGame> game) {
+    // The old one goes after the new one is in place, so that what it lets go sees the new game.
+    std::unique_ptr<WGame> old = std::move(mGame);
+    mGame = std::move(game);
 }
 
-void WGame::setSocialService(WSocialService* service) {
-    if (service == mSocialService) return;
-    delete mSocialService;
-    mSocialService = service;
-}
+void WGame::setSocialService(std::unique_ptr<WSocialService> service) { mSocialService = std::move(service); }
+void WGame::setAdsManager(std::unique_ptr<WAdsManager> manager) { mAdsManager = std::move(manager); }
+void WGame::setStatisticManager(std::unique_ptr<WStatisticManager> manager) { mStatisticManager = std::move(manager); }
+void WGame::setDailyQuestsManager(std::unique_ptr<WDailyQuestsManager> manager) { mDailyQuestsManager = std::move(manager); }
 
-void WGame::setAdsManager(WAdsManager* manager) {
-    if (manager == mAdsManager) return;
-    delete mAdsManager;
-    mAdsManager = manager;
-}
-
-void WGame::setStatisticManager(WStatisticManager* manager) {
-    if (manager == mStatisticManager) return;
-    delete mStatisticManager;
-    mStatisticManager = manager;
-}
-
-void WGame::setSocialShare(const std::string& id, IWSocialShare* share) {
-    mSocialShares[id] = share;
-    if (share) share->setId(id);
+void WGame::setSocialShare(const std::string& id, std::unique_ptr<IWSocialShare> share) {
+    if (share == nullptr) {
+        mSocialShares.erase(id);
+        return;
+    }
+    share->setId(id);
+    mSocialShares[id] = std::move(share);
 }
 
 IWSocialShare* WGame::getSocialShare(const std::string& id) const {
     auto it = mSocialShares.find(id);
-    return it == mSocialShares.end() ? nullptr : it->second;
+    return it == mSocialShares.end() ? nullptr : it->second.get();
 }
 
 IWSocialShare* WGame::getActiveSocialShare() const {
@@ -120,16 +97,14 @@ void WGame::init() {
     }
     if (mAdsManager) {
         mAdsManager->init();
-        mAdsManager->setCallback(new WAdsCallback());
+        mAdsManager->setCallback(std::make_unique<WAdsCallback>());
     }
-    for (auto& [id, share] : mSocialShares) {
-        if (share) share->init();
-    }
-    if (IWSocialShare* vk = getSocialShare(WConsts::SS_VK)) vk->setCallback(new WVKCallback());
-    if (IWSocialShare* fb = getSocialShare(WConsts::SS_FACEBOOK)) fb->setCallback(new WFBCallback());
+    for (auto& [id, share] : mSocialShares) share->init();
+    if (IWSocialShare* vk = getSocialShare(WConsts::SS_VK)) vk->setCallback(std::make_unique<WVKCallback>());
+    if (IWSocialShare* fb = getSocialShare(WConsts::SS_FACEBOOK)) fb->setCallback(std::make_unique<WFBCallback>());
     if (mDailyQuestsManager) {
         mDailyQuestsManager->init();
-        mDailyQuestsManager->setCallback(new WDailyQuestsCallback());
+        mDailyQuestsManager->setCallback(std::make_unique<WDailyQuestsCallback>());
     }
 }
 

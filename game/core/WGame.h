@@ -3,6 +3,7 @@
 #include "engine/Ref.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class IWSocialShare;
@@ -23,7 +24,7 @@ class WUser;
 // screen alive in a registry by name and switches between them.
 //
 // The registry holds one reference on each screen for the life of the game; screens are entered again
-// and again, never re-created. The social shares are owned by the platform start-up that made them.
+// and again, never re-created.
 class WGame {
 public:
     WGame();
@@ -31,31 +32,32 @@ public:
     WGame(const WGame&) = delete;
     WGame& operator=(const WGame&) = delete;
 
-    // Deletes the game object held before, then keeps this one.
-    static void setGame(WGame* game);
-    static WGame* getGame() { return mGame; }
+    // Keeps this game object as the one, then lets the one held before go.
+    static void setGame(std::unique_ptr<WGame> game);
+    static WGame* getGame() { return mGame.get(); }
 
-    void setSocialService(WSocialService* service);
-    WSocialService* getSocialService() const { return mSocialService; }
-    void setAdsManager(WAdsManager* manager);
-    WAdsManager* getAdsManager() const { return mAdsManager; }
-    void setStatisticManager(WStatisticManager* manager);
-    WStatisticManager* getStatisticManager() const { return mStatisticManager; }
-    // Set once, at start-up.
-    void setDailyQuestsManager(WDailyQuestsManager* manager) { mDailyQuestsManager = manager; }
-    WDailyQuestsManager* getDailyQuestsManager() const { return mDailyQuestsManager; }
-    void setSocialShare(const std::string& id, IWSocialShare* share);
+    // The platform's services, owned by the game from here on; a service given again replaces the old one.
+    void setSocialService(std::unique_ptr<WSocialService> service);
+    WSocialService* getSocialService() const { return mSocialService.get(); }
+    void setAdsManager(std::unique_ptr<WAdsManager> manager);
+    WAdsManager* getAdsManager() const { return mAdsManager.get(); }
+    void setStatisticManager(std::unique_ptr<WStatisticManager> manager);
+    WStatisticManager* getStatisticManager() const { return mStatisticManager.get(); }
+    void setDailyQuestsManager(std::unique_ptr<WDailyQuestsManager> manager);
+    WDailyQuestsManager* getDailyQuestsManager() const { return mDailyQuestsManager.get(); }
+    // Registers the network under id (null takes it away).
+    void setSocialShare(const std::string& id, std::unique_ptr<IWSocialShare> share);
     IWSocialShare* getSocialShare(const std::string& id) const;
     // "VK" when the game language is Russian, "FB" otherwise; null when that one is not registered.
     IWSocialShare* getActiveSocialShare() const;
 
-    WDataBase* getDataBase() const { return mDataBase; }
-    WUser* getUser() const { return mUser; }
-    WAchievementsManager* getAchievementsManager() const { return mAchievementsManager; }
-    WProductManager* getProductManager() const { return mProductManager; }
-    WTaskManager* getTaskManager() const { return mTaskManager; }
-    WSoundManager* getSoundManager() const { return mSoundManager; }
-    WTutorialManager* getTutorialManager() const { return mTutorialManager; }
+    WDataBase* getDataBase() const { return mDataBase.get(); }
+    WUser* getUser() const { return mUser.get(); }
+    WAchievementsManager* getAchievementsManager() const { return mAchievementsManager.get(); }
+    WProductManager* getProductManager() const { return mProductManager.get(); }
+    WTaskManager* getTaskManager() const { return mTaskManager.get(); }
+    WSoundManager* getSoundManager() const { return mSoundManager.get(); }
+    WTutorialManager* getTutorialManager() const { return mTutorialManager.get(); }
     WScene* getCurrentScene() const { return mCurrentScene; }
 
     std::string getLang() const { return mLang; }
@@ -87,21 +89,23 @@ private:
     template <class T>
     void createAndRegister(const std::string& name);
 
-    static WGame* mGame;
+    static std::unique_ptr<WGame> mGame;
 
-    WAchievementsManager* mAchievementsManager = nullptr;
-    WDataBase* mDataBase = nullptr;
+    // Members go in the reverse of this order (the screens are let go first, in the destructor): the
+    // profile and the data last, the tutorials, which reach for everything else, first.
+    std::unique_ptr<WUser> mUser;
+    std::unique_ptr<WDataBase> mDataBase;
+    std::unique_ptr<WSoundManager> mSoundManager;
+    std::unique_ptr<WTaskManager> mTaskManager;
+    std::unique_ptr<WDailyQuestsManager> mDailyQuestsManager;
+    std::unique_ptr<WStatisticManager> mStatisticManager;
+    std::unique_ptr<WAdsManager> mAdsManager;
+    std::unique_ptr<WSocialService> mSocialService;
+    std::map<std::string, std::unique_ptr<IWSocialShare>> mSocialShares;
+    std::unique_ptr<WProductManager> mProductManager;
+    std::unique_ptr<WAchievementsManager> mAchievementsManager;
+    std::unique_ptr<WTutorialManager> mTutorialManager;
     std::map<std::string, engine::RefPtr<WScene>> mScenes;  // the screens, kept for the game's life
     WScene* mCurrentScene = nullptr;
-    WUser* mUser = nullptr;
     std::string mLang;
-    WProductManager* mProductManager = nullptr;
-    WSocialService* mSocialService = nullptr;
-    WAdsManager* mAdsManager = nullptr;
-    WStatisticManager* mStatisticManager = nullptr;
-    WTaskManager* mTaskManager = nullptr;
-    WSoundManager* mSoundManager = nullptr;
-    WTutorialManager* mTutorialManager = nullptr;
-    WDailyQuestsManager* mDailyQuestsManager = nullptr;
-    std::map<std::string, IWSocialShare*> mSocialShares;
 };

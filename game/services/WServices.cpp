@@ -2,14 +2,6 @@
 
 #include "engine/Application.h"
 
-WAdsManager::~WAdsManager() { delete mCallback; }
-
-void WAdsManager::setCallback(IWAdsCallback* callback) {
-    if (callback == mCallback) return;
-    delete mCallback;
-    mCallback = callback;
-}
-
 void WAdsManager::showAds(WAds::Type type, const std::string& placement) {
     if (type == WAds::Banner) return;
     std::lock_guard<std::mutex> lock(mPlacementLock);
@@ -33,28 +25,12 @@ void WSocialService::openStorePage() {
     if (engine::Application* app = engine::Application::getInstance()) app->openURL(ORVELLO_STORE_URL);
 }
 
-IWSocialShare::~IWSocialShare() { delete mCallback; }
-
-void IWSocialShare::setCallback(IWSocialShareCallback* callback) {
-    if (callback == mCallback) return;
-    delete mCallback;
-    mCallback = callback;
-}
-
 void IWSocialShare::onShare(bool success) {
     if (mCallback) mCallback->onShare(success);
 }
 
 void IWSocialShare::onEvent(const std::string& json) {
     if (mCallback) mCallback->onEvent(json);
-}
-
-WDailyQuestsManager::~WDailyQuestsManager() { delete mCallback; }
-
-void WDailyQuestsManager::setCallback(IWDailyQuestsCallback* callback) {
-    if (callback == mCallback) return;
-    delete mCallback;
-    mCallback = callback;
 }
 
 void WDailyQuestsManager::onQuestCompleted(const std::string& json) {

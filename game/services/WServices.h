@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -22,7 +23,7 @@ public:
 
 class WAdsManager {
 public:
-    virtual ~WAdsManager();
+    virtual ~WAdsManager() = default;
     virtual void init() {}
     virtual bool hasAds(WAds::Type) { return true; }
     // Remembers the placement, which the result callback reports back. A banner has no result, so it
@@ -32,7 +33,7 @@ public:
     virtual bool hasOffer(WAds::Offer) { return false; }
     virtual void showOffer(WAds::Offer) {}
 
-    void setCallback(IWAdsCallback* callback);
+    void setCallback(std::unique_ptr<IWAdsCallback> callback) { mCallback = std::move(callback); }
     void onAdsShown(bool done);
     void onOfferCompleted(WAds::Offer offer, int credits);
     std::string getPlacement() const;
@@ -40,7 +41,7 @@ public:
 private:
     mutable std::mutex mPlacementLock;  // results may come on a platform thread
     std::string mPlacement;
-    IWAdsCallback* mCallback = nullptr;
+    std::unique_ptr<IWAdsCallback> mCallback;
 };
 
 // The phone's game service: sign-in, achievements, the leaderboard and local notifications.
@@ -71,7 +72,7 @@ public:
 // One social network.
 class IWSocialShare {
 public:
-    virtual ~IWSocialShare();
+    virtual ~IWSocialShare() = default;
     virtual void init() = 0;
     virtual void login() = 0;
     virtual bool isLoggedIn() = 0;
@@ -83,12 +84,12 @@ public:
 
     void setId(const std::string& id) { mId = id; }
     const std::string& getId() const { return mId; }
-    void setCallback(IWSocialShareCallback* callback);
+    void setCallback(std::unique_ptr<IWSocialShareCallback> callback) { mCallback = std::move(callback); }
     void onShare(bool success);
     void onEvent(const std::string& json);
 
 private:
-    IWSocialShareCallback* mCallback = nullptr;
+    std::unique_ptr<IWSocialShareCallback> mCallback;
     std::string mId;
 };
 
@@ -107,15 +108,15 @@ public:
 
 class WDailyQuestsManager {
 public:
-    virtual ~WDailyQuestsManager();
+    virtual ~WDailyQuestsManager() = default;
     virtual void init() {}
     virtual bool isAvail() const { return false; }
     virtual void show() {}
     virtual void sendEvent(const std::string&, int) {}
 
-    void setCallback(IWDailyQuestsCallback* callback);
+    void setCallback(std::unique_ptr<IWDailyQuestsCallback> callback) { mCallback = std::move(callback); }
     void onQuestCompleted(const std::string& json);
 
 private:
-    IWDailyQuestsCallback* mCallback = nullptr;
+    std::unique_ptr<IWDailyQuestsCallback> mCallback;
 };

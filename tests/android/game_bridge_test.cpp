@@ -185,8 +185,9 @@ TEST_F(AndroidGameTest, ShareResultsAndSocialEventsReachTheirNetwork) {
         void onShare(bool ok) override { results.push_back(ok); }
         void onEvent(const std::string&) override {}
     };
-    auto* shares = new Shares();
-    facebook->setCallback(shares);
+    auto owned = std::make_unique<Shares>();
+    Shares* shares = owned.get();
+    facebook->setCallback(std::move(owned));
     facebook->share("Ten words!");
     awaitJavaAnswers();
     EXPECT_TRUE(log.contains("D/SocialShare: onShareCallback(1)"));

@@ -43,8 +43,8 @@ protected:
         attachServices();
     }
     void attachServices() {
-        game->setSocialService(new RecordingSocialService(&unlocked));
-        game->setStatisticManager(new RecordingStatistics(&sent));
+        game->setSocialService(std::make_unique<RecordingSocialService>(&unlocked));
+        game->setStatisticManager(std::make_unique<RecordingStatistics>(&sent));
     }
     // A fresh launch on the save file left behind.
     void relaunch() {

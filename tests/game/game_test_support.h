@@ -108,8 +108,8 @@ protected:
     // A new game object in place of the old one, as at the next launch.
     void newGame() {
         WGame::setGame(nullptr);
-        game = new WGame();
-        WGame::setGame(game);
+        WGame::setGame(std::make_unique<WGame>());
+        game = WGame::getGame();
     }
 
     void writeAsset(const std::string& path, const std::string& text) {

@@ -272,8 +272,9 @@ TEST_F(MenuTest, TileRowStaysCentredWithoutDailyQuests) {
         bool isAvail() const override { return avail; }
     };
     start();
-    auto* quests = new Quests();
-    mGame->setDailyQuestsManager(quests);  // the game owns it from here
+    auto owned = std::make_unique<Quests>();
+    Quests* quests = owned.get();
+    mGame->setDailyQuestsManager(std::move(owned));
     user()->setBoolData(WSave::FirstTimePlay, false);
     const float centre = WConsts::baseResolution.width / 2;
     for (bool avail : {false, true, false}) {

@@ -38,8 +38,12 @@ protected:
         useBuiltAssets();
         writeLocalization("ru", {{"ALPHABET", "АБВ"}});
         makeGame();
-        mGame->setSocialShare(WConsts::SS_VK, &mVk);
-        mGame->setSocialShare(WConsts::SS_FACEBOOK, &mFb);
+        auto vk = std::make_unique<Network>();
+        mVk = vk.get();
+        mGame->setSocialShare(WConsts::SS_VK, std::move(vk));
+        auto fb = std::make_unique<Network>();
+        mFb = fb.get();
+        mGame->setSocialShare(WConsts::SS_FACEBOOK, std::move(fb));
         mGame->loadAllScenes();
         mGame->setLang("en");
         mScene = WScene::createScene<CountingScene>();
@@ -50,10 +54,6 @@ protected:
         ASSERT_NE(mDialog, nullptr);
         mScene->showDialog(mDialog);
         mDriver->advance(0.5f);
-    }
-    void TearDown() override {
-        mGame->setSocialShare(WConsts::SS_VK, nullptr);
-        mGame->setSocialShare(WConsts::SS_FACEBOOK, nullptr);
     }
     void tap(const std::string& name) {
         Node* node = WUtils::getChildByNameRecursevly(mDialog, name);
@@ -68,7 +68,8 @@ protected:
         return true;
     }
 
-    Network mVk, mFb;
+    Network* mVk = nullptr;  // owned by the game
+    Network* mFb = nullptr;
     CountingScene* mScene = nullptr;
     WOptionsDialog* mDialog = nullptr;
 };
@@ -136,14 +137,14 @@ TEST_F(OptionsTest, SocialBoxFollowsTheLogIn) {
     EXPECT_TRUE(shown("LOG"));
     EXPECT_FALSE(shown("SOCIAL_WIDGET"));
     tap("BTN_LOG_FB");
-    EXPECT_TRUE(mFb.isLoggedIn());
+    EXPECT_TRUE(mFb->isLoggedIn());
     EXPECT_TRUE(shown("SOCIAL_WIDGET"));
     EXPECT_EQ(WUtils::getChild<ui::Text>(mDialog, "NAME", true)->getString(), "Ann");
-    mFb.logout();  // the platform logs out while the dialog is open
+    mFb->logout();  // the platform logs out while the dialog is open
     mDriver->step();
     EXPECT_TRUE(shown("LOG")) << "the next frame shows the log-in box again";
-    mFb.info.clear();
-    mFb.login();
+    mFb->info.clear();
+    mFb->login();
     mDriver->step();
     EXPECT_TRUE(shown("LOG")) << "a log-in without player information still offers the log-in";
     tap("BTN_CLOSE");

@@ -38,8 +38,9 @@ protected:
         writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\n@@\r\n");
         writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_RESET_TIME_ATTACK", "More time?"}});
         makeGame();
-        mLeaderboard = new LeaderboardService();
-        mGame->setSocialService(mLeaderboard);
+        auto leaderboard = std::make_unique<LeaderboardService>();
+        mLeaderboard = leaderboard.get();
+        mGame->setSocialService(std::move(leaderboard));
         mGame->loadAllScenes();
         mGame->setLang("en");
         mGame->getUser()->setBoolData(WSave::FirstTimePlay, false);

@@ -72,14 +72,17 @@ void GameFixture::useBuiltWordSets() {
 }
 
 void GameFixture::makeGame() {
-    mGame = new WGame();
-    WGame::setGame(mGame);
-    mSocial = new RecordingSocialService();
-    mAds = new RecordingAdsManager();
-    mStats = new RecordingStatistics();
-    mGame->setSocialService(mSocial);
-    mGame->setAdsManager(mAds);
-    mGame->setStatisticManager(mStats);
+    WGame::setGame(std::make_unique<WGame>());
+    mGame = WGame::getGame();
+    auto social = std::make_unique<RecordingSocialService>();
+    auto ads = std::make_unique<RecordingAdsManager>();
+    auto stats = std::make_unique<RecordingStatistics>();
+    mSocial = social.get();
+    mAds = ads.get();
+    mStats = stats.get();
+    mGame->setSocialService(std::move(social));
+    mGame->setAdsManager(std::move(ads));
+    mGame->setStatisticManager(std::move(stats));
     mGame->init();
 }
 

@@ -58,8 +58,9 @@ TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAGroupJoin) {
     };
     WWinSocialShare share;
     share.setId("VK");
-    auto* recorder = new Recorder();
-    share.setCallback(recorder);
+    auto owned = std::make_unique<Recorder>();
+    Recorder* recorder = owned.get();
+    share.setCallback(std::move(owned));
     share.init();
     EXPECT_FALSE(share.isLoggedIn());
     share.login();
@@ -80,8 +81,9 @@ TEST_F(ServicesTest, DesktopAdsFinishAtOnce) {
         void onOfferCompleted(WAds::Offer, int) override {}
     };
     WWinAdsManager ads;
-    auto* recorder = new Recorder();
-    ads.setCallback(recorder);
+    auto owned = std::make_unique<Recorder>();
+    Recorder* recorder = owned.get();
+    ads.setCallback(std::move(owned));
     EXPECT_TRUE(ads.hasAds(WAds::RewardedVideo));
     EXPECT_FALSE(ads.hasOffer(WAds::OfferWall));
     ads.showAds(WAds::RewardedVideo, "show_ads");

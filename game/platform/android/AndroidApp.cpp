@@ -9,21 +9,16 @@
 #include "engine/Director.h"
 #include "engine/JniHelper.h"
 
-AndroidApp::AndroidApp() = default;
-AndroidApp::~AndroidApp() = default;
-
 void AndroidApp::initGame() {
     engine::androidLog(engine::LogDebug, "main", "INIT GAME IN ANDROID1");
-    auto* game = new WGame();
-    WGame::setGame(game);  // the game held before, with its hold on the old shares, is gone now
-    game->setSocialService(new WGoogleSocialService());
-    game->setAdsManager(new WGoogleAdsManager());
-    game->setStatisticManager(new WGoogleStatisticManager());
-    mFacebook = std::make_unique<WFacebookSocialShare>();
-    game->setSocialShare(WConsts::SS_FACEBOOK, mFacebook.get());
-    mVK = std::make_unique<WVKSocialShare>();
-    game->setSocialShare(WConsts::SS_VK, mVK.get());
-    game->setDailyQuestsManager(new WGoogleDailyQuestsManager());
+    WGame::setGame(std::make_unique<WGame>());
+    WGame* game = WGame::getGame();
+    game->setSocialService(std::make_unique<WGoogleSocialService>());
+    game->setAdsManager(std::make_unique<WGoogleAdsManager>());
+    game->setStatisticManager(std::make_unique<WGoogleStatisticManager>());
+    game->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WFacebookSocialShare>());
+    game->setSocialShare(WConsts::SS_VK, std::make_unique<WVKSocialShare>());
+    game->setDailyQuestsManager(std::make_unique<WGoogleDailyQuestsManager>());
     game->init();
     engine::Director::getInstance()->runWithScene(game->runGame());
     engine::androidLog(engine::LogDebug, "main", "INIT GAME IN ANDROID5");
