@@ -84,11 +84,7 @@ void WPlayScene::onLocalizationChanged() {
     const std::u16string word = WUtils::toU16String(data->localizate("LOC_PLAY"));
     mPlane->buildField(word, WUtils::toU16String(data->localizate("LOC_LAPY")));
     if (game->getUser()->getBoolData(WSave::FirstTimePlay)) {
-        WTutorialManager* tutorials = game->getTutorialManager();
-        tutorials->changeRoot(mPlaneLayer);
-        auto* pointer = new WGamePlaneTutorial();
-        tutorials->addTutorial(pointer);
-        pointer->init(mPlane, word);
+        game->getTutorialManager()->start<WGamePlaneTutorial>(mPlaneLayer, mPlane, word);
     }
 }
 

@@ -15,12 +15,19 @@ void WTutorialManager::changeRoot(engine::Node* node) {
 }
 
 void WTutorialManager::clearTutorials() {
-    std::vector<WTutorial*> tutorials;
+    // Out of the list before they go, so that nothing they do on the way sees them.
+    std::vector<std::unique_ptr<WTutorial>> tutorials;
     tutorials.swap(mTutorials);
-    for (WTutorial* t : tutorials) delete t;
 }
 
-void WTutorialManager::addTutorial(WTutorial* tutorial) {
+void WTutorialManager::addTutorial(std::unique_ptr<WTutorial> tutorial) {
     tutorial->mManager = this;
-    mTutorials.push_back(tutorial);
+    mTutorials.push_back(std::move(tutorial));
+}
+
+std::vector<WTutorial*> WTutorialManager::getTutorials() const {
+    std::vector<WTutorial*> tutorials;
+    tutorials.reserve(mTutorials.size());
+    for (const auto& t : mTutorials) tutorials.push_back(t.get());
+    return tutorials;
 }

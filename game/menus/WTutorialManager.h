@@ -2,6 +2,8 @@
 
 #include "engine/Ref.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,11 +32,21 @@ public:
     void changeRoot(engine::Node* node);
     engine::Node* getRoot() const { return mRoot.get(); }
     void clearTutorials();
-    // Takes ownership of a tutorial that has just been created for this manager.
-    void addTutorial(WTutorial* tutorial);
-    const std::vector<WTutorial*>& getTutorials() const { return mTutorials; }
+    // Starts a tutorial of kind T on root: ends the running ones, makes root the root, makes the tutorial
+    // this manager's, then runs its init(args...), which may already hang its overlay on the root.
+    template <class T, class... Args>
+    T* start(engine::Node* root, Args&&... args) {
+        changeRoot(root);
+        auto tutorial = std::make_unique<T>();
+        T* started = tutorial.get();
+        addTutorial(std::move(tutorial));
+        started->init(std::forward<Args>(args)...);
+        return started;
+    }
+    void addTutorial(std::unique_ptr<WTutorial> tutorial);
+    std::vector<WTutorial*> getTutorials() const;
 
 private:
-    std::vector<WTutorial*> mTutorials;
+    std::vector<std::unique_ptr<WTutorial>> mTutorials;
     engine::RefPtr<engine::Node> mRoot;  // held: a dialog given as root may close before the next change
 };

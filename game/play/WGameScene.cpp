@@ -87,11 +87,7 @@ void WGameScene::onEnter() {
     WUser* user = WGame::getGame()->getUser();
     if (!user->getBoolData(WSave::TutorialComplete)) {
         user->setBoolData(WSave::TutorialComplete, true);
-        WTutorialManager* tutorials = WGame::getGame()->getTutorialManager();
-        tutorials->changeRoot(mTopLayer);
-        auto* tutorial = new WMainGameTutorial();
-        tutorials->addTutorial(tutorial);
-        tutorial->init(this);
+        WGame::getGame()->getTutorialManager()->start<WMainGameTutorial>(mTopLayer, this);
     }
 }
 
@@ -181,11 +177,7 @@ void WGameScene::onWin() {
     const int crowns = mEpisode->getCrownScore(mLevel);
     const int total = user->getIntData(WSave::CrownScore);
     if (mLevel == 1 && !user->getBoolData(WSave::TutorialScoreComplete)) {
-        WTutorialManager* tutorials = game->getTutorialManager();
-        tutorials->changeRoot(dialog);
-        auto* tutorial = new WWinGameTutorial();
-        tutorials->addTutorial(tutorial);
-        tutorial->init();
+        game->getTutorialManager()->start<WWinGameTutorial>(dialog);
         user->setBoolData(WSave::TutorialScoreComplete, true);
     }
     auto* crownText = WUtils::getChild<ui::Text>(dialog, "CROWN_SCORE", true);
