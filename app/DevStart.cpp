@@ -5,6 +5,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WEpisodeLevel.h"
+#include "menus/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "screens/WScene.h"
 
@@ -39,7 +40,8 @@ bool DevStart::parse(const std::string& text) {
     const auto colon = text.find(':');
     if (colon == 0 || text.empty()) return false;
     if (colon == std::string::npos) {
-        *this = DevStart{text, -1, false, false, false};
+        *this = DevStart{};
+        episode = text;
         return true;
     }
     if (colon + 1 >= text.size()) return false;
@@ -47,8 +49,12 @@ bool DevStart::parse(const std::string& text) {
     const long n = std::strtol(text.c_str() + colon + 1, &end, 10);
     if (end == text.c_str() + colon + 1 || n < 0) return false;
     const std::string rest = end;
-    if (!rest.empty() && rest != ":pause") return false;
-    *this = DevStart{text.substr(0, colon), static_cast<int>(n), !rest.empty(), false, false};
+    if (!rest.empty() && rest != ":pause" && rest != ":shop") return false;
+    *this = DevStart{};
+    episode = text.substr(0, colon);
+    level = static_cast<int>(n);
+    pause = rest == ":pause";
+    shopDialog = rest == ":shop";
     return true;
 }
 
@@ -86,6 +92,10 @@ void DevStart::install() const {
         }
         if (!game->openLevel(target.episode, target.level)) {
             engine::log("orvello: there is no level %d in \"%s\"", target.level, target.episode.c_str());
+            return;
+        }
+        if (target.shopDialog) {
+            scheduler->schedule(&target, "shop", 0, 0, kPauseDelay, false, [](float) { WShopDialog::show(); });
             return;
         }
         if (!target.pause) return;

@@ -1,5 +1,5 @@
 // The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause]]] [--lang CODE]
+//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]] [--lang CODE]
 //                   [--frames N] [--screenshot OUT.png] [--demo]
 // --screenshot steps frames of 1/60 s, as the headless shot does, and saves the last one (frame 60 unless
 // --frames says otherwise) as the window's renderer drew it.
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             demo = true;
         } else {
             std::fprintf(stderr,
-                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause]]]"
+                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]]"
                          " [--lang CODE] [--frames N] [--screenshot OUT.png] [--demo]\n");
             return 2;
         }

@@ -72,7 +72,8 @@ void WShopDialog::fiilWithInapps() {
     // Rows rebuilt after a grant come in after the dialog was shown and translated.
     WScene::applyLocalization(scroll);
     WShopScene::updateInapps(this);
-    WShopScene::layoutRows(scroll, 0.9f);
+    // The card is sized for the longest list: a shorter one sits in its middle, not under the title.
+    WShopScene::layoutRows(scroll, 0.9f, WShopScene::RowsAt::Middle);
     applyOnButtonClicked();
     scheduleUpdate();
 }

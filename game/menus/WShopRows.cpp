@@ -111,7 +111,7 @@ void WShopScene::updateInapps(Node* root) {
     }
 }
 
-void WShopScene::layoutRows(Node* node, float f) {
+void WShopScene::layoutRows(Node* node, float f, RowsAt at) {
     auto* scroll = dynamic_cast<ui::ScrollView*>(node);
     if (scroll == nullptr || scroll->getChildren().empty()) return;
     const float width = scroll->getContentSize().width;
@@ -121,10 +121,12 @@ void WShopScene::layoutRows(Node* node, float f) {
         if (row->isVisible()) visible.push_back(row);
     }
     const int rows = static_cast<int>(std::ceil(static_cast<float>(visible.size()) / 2));
-    scroll->setInnerContainerSize({width, static_cast<float>(rows) * 1.1f * h});
+    const float used = static_cast<float>(rows) * 1.1f * h;
+    scroll->setInnerContainerSize({width, used});
     // Counted from the top of the inner container, which is never lower than the view: a short list
-    // starts at the top instead of sinking to the bottom.
-    const float top = scroll->getInnerContainerSize().height;
+    // starts at the top instead of sinking to the bottom, or sits in the middle when asked.
+    float top = scroll->getInnerContainerSize().height;
+    if (at == RowsAt::Middle) top -= (top - used) / 2;
     for (std::size_t k = 0; k < visible.size(); ++k) {
         const float x = width * (1 - f) * 0.5f + width * f * 0.5f * (static_cast<float>(k % 2) + 0.5f);
         const float y = top - (static_cast<float>(k / 2) + 0.5f) * 1.1f * h;

@@ -49,9 +49,11 @@ public:
     static void showStillCooling(engine::Node* row);
     // Shows or hides every reward row below root and writes its amount.
     static void updateInapps(engine::Node* root);
-    // Places the visible rows of a scroll view in two columns from the top; f is the share of the width
-    // the columns take.
-    static void layoutRows(engine::Node* scroll, float f);
+    // Where rows that take less height than their scroll view sit in it.
+    enum class RowsAt { Top, Middle };
+    // Places the visible rows of a scroll view in two columns from the top (or, for a short list, around
+    // the middle); f is the share of the width the columns take.
+    static void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
 
 private:
     engine::Node* mRoot = nullptr;

@@ -6,6 +6,7 @@
 #include "menus/WEpisodeSelection.h"
 #include "menus/WShopDialog.h"
 #include "menus/WShopScene.h"
+#include "platform/desktop/WDesktopServices.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialogManager.h"
@@ -15,6 +16,10 @@
 #include "engine/Director.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 using namespace engine;
 
@@ -67,6 +72,18 @@ protected:
         ASSERT_NE(node, nullptr);
         const Size s = node->getContentSize();
         mDriver->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    // The node's own rectangle in world coordinates.
+    static Rect worldBox(Node* node) {
+        const Size s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace({0, 0});
+        const Vec2 b = node->convertToWorldSpace({s.width, s.height});
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    static bool within(const Rect& inner, const Rect& outer) {
+        const float e = 0.5f;
+        return inner.getMinX() >= outer.getMinX() - e && inner.getMaxX() <= outer.getMaxX() + e &&
+               inner.getMinY() >= outer.getMinY() - e && inner.getMaxY() <= outer.getMaxY() + e;
     }
     int videosAsked() {
         int n = 0;
@@ -139,6 +156,37 @@ TEST_F(ShopTest, MoreStarsVideoAnswersATapWhileCooling) {
     tapNode(find(dialog, "BTN_BUY"));
     EXPECT_TRUE(mAds->shown.empty() || mAds->shown.back().second != "star_ads") << "no video while it cools down";
     EXPECT_GT(time->getNumberOfRunningActions(), 0u) << "but the countdown answers the tap";
+}
+
+// The dialog's list is clipped to its scroll view: with every row a language offers (the offer wall too),
+// each row must lie whole inside the view, and the view must keep clear of the subtitle and the button.
+TEST_F(ShopTest, DialogShowsEveryRowWholeClearOfItsTexts) {
+    mGame->getUser()->setIntData(WSave::FirstSessionTime, WUtils::getTime() - 2 * 86400);
+    // The invite and join rows show only with their network.
+    mGame->setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());
+    mGame->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WWinSocialShare>());
+    std::size_t most = 0;
+    for (const std::string& lang : WConsts::availableLangs) {
+        SCOPED_TRACE(lang);
+        mGame->setLang(lang);
+        Node* dialog = open(Place::Dialog);
+        auto* scroll = WUtils::getChild<ui::ScrollView>(dialog, "SCROLL", true);
+        ASSERT_NE(scroll, nullptr);
+        const Rect view = worldBox(scroll);
+        std::size_t rows = 0;
+        for (Node* row : scroll->getInnerContainer()->getChildren()) {
+            if (!row->isVisible()) continue;
+            ++rows;
+            EXPECT_TRUE(within(worldBox(row), view)) << row->getName() << " is cut by the list's edge";
+        }
+        most = std::max(most, rows);
+        EXPECT_FALSE(view.intersectsRect(worldBox(find(dialog, "LOC_SHOP_DESC")))) << "the list runs into the subtitle";
+        const Rect close = worldBox(find(dialog, "BTN_CLOSE"));
+        EXPECT_FALSE(view.intersectsRect(close)) << "the list runs into the close button";
+        EXPECT_TRUE(within(close, worldBox(find(dialog, "CARD"))));
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    }
+    EXPECT_GE(most, 3u) << "some language fills a second line of rows";
 }
 
 TEST_F(ShopTest, CooldownCountsWholeSeconds) {

@@ -1,7 +1,7 @@
 // orvello-shot: headless pictures of the game, for review without a display.
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout (a file, or a path in
 //                                                         the asset root)
-//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause]]]
+//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause|:shop]]]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
 #include "AssetRoot.h"
@@ -28,7 +28,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
-                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause]]]\n");
+                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause|:shop]]]\n");
     return 2;
 }
 
