@@ -12,7 +12,11 @@ constexpr std::uint32_t kWordEnds = 1u << 6;
 constexpr std::uint32_t kLastEdge = 1u << 7;
 constexpr int kTargetShift = 8;
 
-std::uint32_t readU32(const std::uint8_t* p);
+std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t readU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 
 // FNV-1a taken a 32-bit word at a time, four times faster than byte by byte on a large set.
 std::uint32_t checksum(const std::uint8_t* data, std::size_t size) {
@@ -27,11 +31,6 @@ std::uint32_t checksum(const std::uint8_t* data, std::size_t size) {
     return hash;
 }
 
-std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t readU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 void writeU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xff));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
