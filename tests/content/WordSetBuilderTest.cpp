@@ -89,7 +89,7 @@ TEST_F(WordSetBuilder, KeepsLowerCaseWordsOfTheBoardsLengthsInTheirTiles) {
 
 // German capitalises nouns: a capitalised entry is a noun unless every other list knows it only capitalised.
 TEST_F(WordSetBuilder, GermanNounsCountAndNamesDoNot) {
-  const std::string german = writeList("de.txt", {"Bär", "Berlin", "Anna", "Tor", "ABC", "gehen"});
+  const std::string german = writeList("de.txt", {"Bär", "Berlin", "Berlins", "Anna", "Tor", "Tors", "ABC", "gehen"});
   // Latin-1 lists, as Debian ships the Swedish and Norwegian ones: "Tor" is a word up north.
   const std::string swedish = writeList("sv.txt", {"Berlin", "Anna", "tor", "bj\xf6rn"});
   const std::string norwegian = writeList("no.txt", {"Berlin", "Anna", "Tor"});
@@ -97,8 +97,8 @@ TEST_F(WordSetBuilder, GermanNounsCountAndNamesDoNot) {
       << log();
   const auto set = built();
   ASSERT_TRUE(set);
-  for (const char* word : {"BÄR", "TOR", "GEHEN"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
-  for (const char* word : {"BERLIN", "ANNA", "ABC"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+  for (const char* word : {"BÄR", "TOR", "TORS", "GEHEN"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+  for (const char* word : {"BERLIN", "BERLINS", "ANNA", "ABC"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
 
   // Latin-1 is read as such.
   ASSERT_EQ(run("sv", "'latin1:" + swedish + "'"), 0) << log();

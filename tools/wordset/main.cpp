@@ -5,8 +5,8 @@
 // which are cut off). A LIST written "latin1:PATH" is read as ISO-8859-1, otherwise as UTF-8. Every entry becomes its tile form by the language's rule of contentgen, and is
 // kept when:
 //   - it is written in lower case: capitalised entries are names. With --nouns (German, which
-//     capitalises its nouns) a capitalised entry counts too, unless every --names-in list knows it only
-//     capitalised: names travel between languages, nouns mostly do not;
+//     capitalises its nouns) a capitalised entry counts too, unless every --names-in list knows it (or,
+//     for a genitive in -s, its stem) only capitalised: names travel between languages, nouns mostly do not;
 //   - it is spelled with the language's letters only (no digits, apostrophes, hyphens or full stops);
 //   - it has a vowel: entries without one are abbreviations (mph, кг) far more often than words;
 //   - it is kShortestWord to kLongestWord tiles long;
@@ -161,12 +161,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    auto isName = [&](const std::string& word) {
+    auto namedEverywhere = [&](const std::string& word) {
         if (names.empty()) return false;
         for (const auto& known : names) {
             if (!known.contains(word)) return false;
         }
         return true;
+    };
+    // A name's genitive (Berlins, Annas) is a name too.
+    auto isName = [&](const std::string& word) {
+        return namedEverywhere(word) || (word.size() > 1 && word.back() == 's' && namedEverywhere(word.substr(0, word.size() - 1)));
     };
 
     std::vector<std::u16string> words;
