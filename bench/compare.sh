@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Prints the desktop build's frame, start-up, idle-CPU and memory figures against their goals, in one
+# table. Usage: bench/compare.sh BUILD_DIR (a Release build with orvello-desktop, orvello-autoplay and
+# play_bench). CPU is the window process's user + system time (all its threads, software GL's included)
+# over 10 s under a virtual display at 540 x 960, read from /proc/PID/stat.
+set -euo pipefail
+# The window runs under a virtual display of its own size (the script runs itself again under one).
+if [ -z "${ORVELLO_COMPARE_DISPLAY:-}" ]; then
+  ORVELLO_COMPARE_DISPLAY=1 exec xvfb-run -a -s '-screen 0 540x960x24' "$0" "$@"
+fi
+build="$1"
+app="$build/app/orvello-desktop"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A profile past the tutorials, with today's daily bonus taken, so the screens show nothing unasked for.
+"$build/tools/autoplay/orvello-autoplay" --levels 1 --data-dir "$work/profile" >/dev/null
+sed -i 's/"DAILY_BONUS_LAST_DATE":"[0-9]*"/"DAILY_BONUS_LAST_DATE":"999999"/' "$work/profile/user.json"
+
+# cpu SETTLE_S [KEY] ARGS...: percent of a core the window uses over 10 s after settling; KEY, when not
+# "-", is pressed first (Escape opens the pause dialog, under which nothing moves).
+cpu() {
+  local settle="$1" key="$2"
+  shift 2
+  local data="$work/run-$RANDOM"
+  mkdir -p "$data"
+  cp "$work/profile/user.json" "$data/"
+  "$app" --window 540x960 --data-dir "$data" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep "$settle"
+  if [ "$key" != "-" ]; then
+    xdotool search --sync --pid "$pid" 2>/dev/null | head -1 | xargs -r -I{} xdotool windowfocus {} key "$key"
+    sleep 1
+  fi
+  local hz a b
+  hz="$(getconf CLK_TCK)"
+  a="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
+  sleep 10
+  b="$(awk '{print $14 + $15}' "/proc/$pid/stat")"
+  local peak
+  peak="$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$(awk -v a="$a" -v b="$b" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * (b - a) / hz / 10}') $peak"
+}
+
+row() { printf '%-44s %12s %12s\n' "$1" "$2" "$3"; }
+
+menu="$(cpu 4 -)"
+level="$(cpu 4 - --start e_nature:2)"
+paused="$(cpu 3 Escape --start e_nature:2)"
+figures="$("$build/bench/play_bench" --benchmark_format=json 2>/dev/null)"
+counter() { echo "$figures" | tr ',' '\n' | grep "\"$1\"" | head -1 | sed 's/.*: *//' | awk '{printf "%.1f", $1}'; }
+
+row "figure" "measured" "goal"
+row "CPU, nothing moving (level under pause), %" "${paused% *}" "<= 1"
+row "CPU, running level, %" "${level% *}" "<= 10"
+row "CPU, play menu (its owl rocks), %" "${menu% *}" "<= 10"
+row "peak resident memory in the window, MB" "${level#* }" "<= 80"
+row "loading frame, ms" "$(counter loading_frame_ms)" "<= 60"
+row "heap allocations per steady level frame" "$(counter allocations_per_frame)" "0"
+row "heap allocations per word" "$(counter allocations_per_word)" "-"
+row "drawing calls per level frame" "$(counter draw_calls_per_frame)" "-"
