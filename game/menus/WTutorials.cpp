@@ -13,6 +13,9 @@
 #include "engine/LayoutFile.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -190,9 +193,24 @@ void WGamePlaneTutorial::update(float) {
             }
         }
     }
-    if (target == nullptr || mPointer->getParent() == nullptr) return;
-    // The fingertip touches the tile's lower edge: the letter itself stays in sight.
-    const float below = target->getContentSize().height / 2 - kTipInset;
-    const Vec2 world = target->convertToWorldSpace({0, -below});
-    mPointer->setPosition(mPointer->getParent()->convertToNodeSpace(world));
+    Node* parent = mPointer->getParent();
+    if (target == nullptr || parent == nullptr) return;
+    // The fingertip touches the tile's lower edge: the letter itself stays in sight. When another free
+    // tile lies where the hand would hang (a second row of tiles), the hand comes down from above instead
+    // and touches the upper edge, so the tile it would hide stays in sight too.
+    const float edge = target->getContentSize().height / 2 - kTipInset;
+    const Vec2 below = parent->convertToNodeSpace(target->convertToWorldSpace({0, -edge}));
+    const Size hand = mPointer->getContentSize();
+    const Rect hangs(below.x - hand.width / 2, below.y - hand.height, hand.width, hand.height);
+    bool blocked = false;
+    for (int i = 0; i < mPlane->letterCount() && !blocked; ++i) {
+        WGameLetter* tile = mPlane->getLetter(i);
+        if (tile == target || tile->isInWord() || !tile->isVisible()) continue;
+        const Size t = tile->getContentSize();
+        const Vec2 a = parent->convertToNodeSpace(tile->convertToWorldSpace({-t.width / 2, -t.height / 2}));
+        const Vec2 b = parent->convertToNodeSpace(tile->convertToWorldSpace({t.width / 2, t.height / 2}));
+        blocked = hangs.intersectsRect(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+    }
+    mPointer->setRotation(blocked ? 180 : 0);
+    mPointer->setPosition(blocked ? parent->convertToNodeSpace(target->convertToWorldSpace({0, edge})) : below);
 }

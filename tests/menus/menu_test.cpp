@@ -254,6 +254,48 @@ TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
     }
 }
 
+// A six-letter word deals a second row of tiles under the first: the hand must not hide the tile under
+// the one it points at (nor any other free tile) and still touch its target without covering its letter.
+TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
+    writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAYER"}, {"LOC_LAPY", "LAPYER"}});
+    start();
+    auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(menu, nullptr);
+    WGamePlane* plane = menu->getPlane();
+    Node* pointer = WUtils::getChildByNameRecursevly(menu, "POINT");
+    ASSERT_NE(pointer, nullptr);
+    auto box = [](Node* tile) {
+        const Size t = tile->getContentSize();
+        const Vec2 a = tile->convertToWorldSpace({-t.width / 2, -t.height / 2});
+        return Rect{a.x, a.y, t.width, t.height};
+    };
+    bool sawSecondRow = false;
+    for (char16_t letter : std::u16string(u"PLAYER")) {
+        SCOPED_TRACE(static_cast<char>(letter));
+        WGameLetter* target = nullptr;
+        for (int i = 0; i < plane->letterCount() && !target; ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (!tile->isInWord() && tile->getLetter() == letter) target = tile;
+        }
+        ASSERT_NE(target, nullptr);
+        mDriver->step();
+        const Size p = pointer->getContentSize();
+        const Rect hand = pointer->getNodeToWorldTransform().apply(Rect{0, 0, p.width, p.height});
+        const Rect aim = box(target);
+        EXPECT_TRUE(hand.intersectsRect(aim)) << "the fingertip reaches the tile";
+        EXPECT_FALSE(hand.containsPoint({aim.getMidX(), aim.getMidY()})) << "and stops short of its letter";
+        for (int i = 0; i < plane->letterCount(); ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (tile == target || tile->isInWord() || !tile->isVisible()) continue;
+            const Rect other = box(tile);
+            if (other.getMaxY() < aim.getMinY()) sawSecondRow = true;
+            EXPECT_FALSE(hand.intersectsRect(other)) << "the hand hides " << static_cast<char>(tile->getLetter());
+        }
+        mDriver->tap({aim.getMidX(), aim.getMidY()});
+    }
+    EXPECT_TRUE(sawSecondRow) << "the word was meant to need a second row of tiles";
+}
+
 TEST_F(MenuTest, FirstRunWordCanBeTyped) {
     start();
     mDriver->typeText("pal");
