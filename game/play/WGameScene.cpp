@@ -94,6 +94,8 @@ void WGameScene::onEnter() {
 void WGameScene::onRestart() {
     if (mEpisode == nullptr) return;
     mTime = WConsts::baseGameTime;
+    // Shown now, not at the first frame: the level guide pauses the scene before that frame comes.
+    WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
     WStatistic::wrongWords = 0;
     mCompleteWords = 0;
     mWordIndex = 0;

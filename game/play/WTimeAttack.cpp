@@ -96,6 +96,7 @@ void WTimeAttack::updateHint() {
 void WTimeAttack::onRestart() {
     if (mEpisode == nullptr) return;
     mTime = WConsts::timeAttackGameTime;
+    WWordRound::showClock(mTimerBar, mTime, WConsts::timeAttackGameTime);
     WStatistic::wrongWords = 0;
     mScore = 0;
     mResetOffered = false;

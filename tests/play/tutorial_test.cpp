@@ -4,6 +4,7 @@
 #include "core/WGame.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
+#include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "core/WUtils.h"
@@ -12,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
+#include "engine/ui/LoadingBar.h"
 
 using namespace engine;
 
@@ -69,6 +71,19 @@ TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
     EXPECT_EQ(tutorial->getStage(), -1);
     EXPECT_TRUE(clockRuns());
     EXPECT_EQ(tutorial->getLayout()->getParent(), nullptr);
+}
+
+// The guide's first stage pauses the level before its first frame: the clock bar shows a full clock in
+// its own teal all the same, not the bar picture's plain grey.
+TEST_F(TutorialTest, ClockBarIsFullAndTealUnderTheFirstStage) {
+    openLevel(0, true);
+    ASSERT_NE(levelTutorial(), nullptr);
+    auto* bar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mScene, "TIMER_BAR"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(clockRuns());
+    EXPECT_EQ(bar->getColor(), WWordRound::kClockPlenty);
+    EXPECT_EQ(bar->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 100);
 }
 
 // A dialog opened over a tutorial stage, or a tutorial ending under a dialog, does not let the clock run
