@@ -244,7 +244,7 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
                 mAskedForStars = true;
                 return tapEpisode(list, i);
             }
-            if (!chooseReplay()) {
+            if (!chooseReplay() && !(mOptions.endless && chooseNextInTurn())) {
                 mStuck = "too few stars for " + episode->getId() + " and every open level has three";
                 return false;
             }
@@ -252,8 +252,28 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
         }
         return tapEpisode(list, i);
     }
+    if (mOptions.endless && chooseNextInTurn()) return tapEpisode(list, mReplayEpisode);
     mStuck = "every episode is won";
     return false;
+}
+
+bool Bot::chooseNextInTurn() {
+    WUser* user = WGame::getGame()->getUser();
+    WDataBase* data = WGame::getGame()->getDataBase();
+    std::vector<std::pair<int, int>> open;
+    for (int i = 0; i < data->getEpisodeCount(); ++i) {
+        WEpisode* episode = data->getEpisode(i);
+        const WEpisodeSave* save = user->getEpisodeSave(episode);
+        if (save == nullptr || save->locked) continue;
+        for (int level = 0; level < episode->getDifficultCount(); ++level) {
+            if (user->isEpisodeLevelComplete(episode, level)) open.emplace_back(i, level);
+        }
+    }
+    if (open.empty()) return false;
+    const auto& [episode, level] = open[static_cast<std::size_t>(mEndlessTurn++) % open.size()];
+    mReplayEpisode = episode;
+    mReplayLevel = level;
+    return true;
 }
 
 bool Bot::chooseReplay() {
@@ -446,6 +466,7 @@ bool Bot::playLevel(WGameScene* scene) {
         mLastWord = word;
         mMistakeMade = !chance(mOptions.mistakeRate);  // true: no mistake planned for this word
         ++mWords;
+        if (onWord) onWord(mWords);
         // A person first finds the word among the tiles: longer words and more decoys take longer, and
         // the words of a level played before come back sooner.
         const int plays = mPlays[scene->getEpisode()->getId() + ":" + std::to_string(scene->getLevel())];

@@ -27,6 +27,7 @@ public:
         double timeout = 600;     // seconds of game time without progress before giving up
         float thinkTime = 0.6f;   // a person's pause between two taps on the board, on average
         float lookTimePerTile = 0.3f;  // how long a new word is looked at before the first tap, per tile
+        bool endless = false;     // once no level is left to win, go on playing the won ones in turn
     };
     struct LevelResult {
         std::string episode;
@@ -45,6 +46,8 @@ public:
     const std::string& stuckReason() const { return mStuck; }
     // Called with each finished level.
     std::function<void(const LevelResult&)> onLevel;
+    // Called with the count of words met so far, each time a new word comes on the board.
+    std::function<void(int)> onWord;
 
     // Taps a node's centre; false when it is not on the screen.
     bool tapNode(engine::Node* node);
@@ -62,6 +65,8 @@ private:
     bool scrollTo(engine::Node* scroll, engine::Node* node);
     // Picks a won level with fewer than three stars in an open episode to play again; false when none.
     bool chooseReplay();
+    // With endless: the next open level in turn, over every open episode; false when there is none.
+    bool chooseNextInTurn();
     // Scrolls the episode list to episode number index and taps it.
     bool tapEpisode(class WEpisodeSelection* list, int index);
     // Taps the free tiles of a board that spell the word, one tap per step.
@@ -90,6 +95,7 @@ private:
     std::map<std::string, int> mPlays;  // wins per "episode:level"
     int mReplayEpisode = -1;            // the episode and level chosen to play again for stars
     int mReplayLevel = -1;
+    int mEndlessTurn = 0;  // with endless: how many levels were chosen to play again in turn
     bool mAskedForStars = false;  // the more-stars offer has been met once
     bool mMistakeMade = false;
 };
