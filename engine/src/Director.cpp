@@ -137,7 +137,6 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::step(float dt) {
-    mDeltaTime = dt;
     mScheduler->update(dt);
     if (mNextScene) setNextScene();
     mDrewLastStep = mSceneChanged;

@@ -54,7 +54,6 @@ public:
     bool isDone() const override { return mDone; }
     float step(float dt) override;
     virtual void update(float t) = 0;
-    float getElapsed() const { return mElapsed; }
 
 private:
     float mElapsed = 0;

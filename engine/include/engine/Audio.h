@@ -15,14 +15,12 @@ public:
     virtual void playBackgroundMusic(const std::string& path, bool loop);
     // Stops the music; the audio data stays loaded.
     virtual void stopBackgroundMusic();
-    virtual bool isBackgroundMusicPlaying() const { return mMusicPlaying; }
 
     // What was asked for so far, oldest first (effects and music start requests).
     const std::vector<std::string>& getPlayed() const { return mPlayed; }
 
 protected:
     std::vector<std::string> mPlayed;
-    bool mMusicPlaying = false;
 };
 
 }  // namespace engine

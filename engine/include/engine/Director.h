@@ -58,9 +58,7 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     void setContentScaleFactor(float factor) { mContentScaleFactor = factor; }
-    float getContentScaleFactor() const { return mContentScaleFactor; }
     void setClearColor(Color4F color);
-    Color4F getClearColor() const { return mClearColor; }
     void setAnimationInterval(double seconds) { mAnimationInterval = seconds; }
     double getAnimationInterval() const { return mAnimationInterval; }
 
@@ -82,7 +80,6 @@ public:
     void render();
     void render(Renderer& renderer);
 
-    float getDeltaTime() const { return mDeltaTime; }
     unsigned long getTotalFrames() const { return mTotalFrames; }
 
     // Counts changes of the tree's shape (a node added, removed or reordered, a new scene), so what is
@@ -122,7 +119,6 @@ private:
     Color4F mClearColor{0, 0, 0, 1};
     double mAnimationInterval = 1.0 / 60;
     float mContentScaleFactor = 1;
-    float mDeltaTime = 0;
     unsigned long mTotalFrames = 0;
     unsigned long mDrawnFrames = 0;
     unsigned long mTreeVersion = 0;

@@ -82,7 +82,6 @@ public:
         : Event(Type::Custom), mName(std::move(name)), mUserData(userData) {}
     const std::string& getEventName() const { return mName; }
     void* getUserData() const { return mUserData; }
-    void setUserData(void* data) { mUserData = data; }
 
 private:
     std::string mName;

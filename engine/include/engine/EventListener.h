@@ -18,8 +18,6 @@ public:
     Event::Type getType() const { return mType; }
     void setEnabled(bool enabled) { mEnabled = enabled; }
     bool isEnabled() const { return mEnabled; }
-    Node* getAssociatedNode() const { return mNode; }
-    int getFixedPriority() const { return mFixedPriority; }
     bool isRegistered() const { return mRegistered; }
 
 protected:
@@ -43,7 +41,6 @@ public:
     bool init() { return true; }
 
     void setSwallowTouches(bool swallow) { mSwallow = swallow; }
-    bool isSwallowTouches() const { return mSwallow; }
     bool claims(int touchId) const { return mClaimed.count(touchId) != 0; }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;

@@ -50,8 +50,6 @@ public:
 
     void setScale(float scale) { setScale(scale, scale); }
     void setScale(float scaleX, float scaleY);
-    void setScaleX(float scaleX) { setScale(scaleX, mScaleY); }
-    void setScaleY(float scaleY) { setScale(mScaleX, scaleY); }
     // The x scale; nodes scaled unevenly are asked for each axis.
     float getScale() const { return mScaleX; }
     float getScaleX() const { return mScaleX; }
@@ -62,7 +60,6 @@ public:
     float getRotation() const { return mRotation; }
 
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
@@ -166,8 +163,6 @@ protected:
     Color4B getDrawColor() const { return mDrawColor; }
     std::uint8_t displayedOpacityUnder(std::uint8_t parentOpacity) const;
     Color3B displayedColorUnder(Color3B parentColor) const;
-    // Used by transitions, which draw scenes that are not their children.
-    void setRunning(bool running) { mRunning = running; }
     // Tells the director that what this node draws changed, so the next frame is drawn. Every setter of
     // something drawn calls it when the value really changes; subclasses with a look of their own too.
     static void lookChanged();

@@ -42,7 +42,7 @@ void drawQuad(Renderer& renderer, const Texture2D* texture, const AffineTransfor
 // A renderer that draws nothing and counts what it was given (the headless driver's default).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4F) override { ++mFrames; mTrianglesThisFrame = 0; }
+    void beginFrame(Color4F) override { mTrianglesThisFrame = 0; }
     void drawTriangles(const Texture2D*, const Vertex*, std::size_t, const std::uint16_t*, std::size_t indexCount) override {
         mTrianglesThisFrame += indexCount / 3;
     }
@@ -50,11 +50,9 @@ public:
     void popClip() override {}
     void endFrame() override {}
 
-    std::size_t getFrameCount() const { return mFrames; }
     std::size_t getTrianglesLastFrame() const { return mTrianglesThisFrame; }
 
 private:
-    std::size_t mFrames = 0;
     std::size_t mTrianglesThisFrame = 0;
 };
 

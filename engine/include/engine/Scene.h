@@ -28,7 +28,6 @@ public:
     bool initWithColor(Color4B color);
     bool initWithColor(Color4B color, float width, float height);
 
-    void changeWidthAndHeight(float width, float height) { setContentSize({width, height}); }
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 };
 

@@ -19,8 +19,8 @@ public:
 
     virtual Size getFrameSize() const { return mFrameSize; }
     virtual void setFrameSize(Size size);
-    virtual void setTitle(const std::string& title) { mTitle = title; }
-    const std::string& getTitle() const { return mTitle; }
+    // The window's title, where there is a window.
+    virtual void setTitle(const std::string&) {}
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return mDesignSize; }
@@ -42,7 +42,6 @@ private:
     Size mDesignSize{720, 1280};
     float mScale = 1;
     Rect mViewport{0, 0, 720, 1280};
-    std::string mTitle;
 };
 
 }  // namespace engine

@@ -24,22 +24,14 @@ public:
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);
     void loadTextureDisabled(const std::string& path);
-    const std::string& getNormalTexturePath() const { return mNormalPath; }
-    const std::string& getPressedTexturePath() const { return mPressedPath; }
-    const std::string& getDisabledTexturePath() const { return mDisabledPath; }
 
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
     void setTitleFontName(const std::string& path);
     void setTitleFontSize(float size);
     void setTitleColor(Color4B color);
-    Label* getTitleRenderer() const { return mTitle; }
 
     void setPressedActionEnabled(bool enabled) { mPressedAction = enabled; }
-    bool isPressedActionEnabled() const { return mPressedAction; }
-    // How much the look grows while pressed: 0.1 means 10 %.
-    void setZoomScale(float scale) { mZoomScale = scale; }
-    float getZoomScale() const { return mZoomScale; }
 
     // The node shown for the current state.
     Sprite* getCurrentRenderer() const;
@@ -60,7 +52,7 @@ private:
     Label* mTitle = nullptr;
     std::string mNormalPath, mPressedPath, mDisabledPath;
     bool mPressedAction = false;
-    float mZoomScale = 0.1f;
+    float mZoomScale = 0.1f;  // how much the look grows while pressed: 0.1 means 10 %
 };
 
 }  // namespace ui

@@ -32,7 +32,6 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return mEnabled; }
     void setBright(bool bright);
-    bool isBright() const { return mBright; }
     bool isHighlighted() const { return mHighlighted; }
     void setHighlighted(bool highlighted);
     void setSwallowTouches(bool swallow);
@@ -45,8 +44,6 @@ public:
     void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return mIgnoreSize; }
     void setContentSize(const Size& size) override;
-    // The size given to the widget, whether or not it is in force.
-    Size getCustomSize() const { return mCustomSize; }
 
     // True when the world point lies in the content box and in every clipping ancestor.
     virtual bool hitTest(Vec2 worldPoint) const;
