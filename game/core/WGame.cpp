@@ -211,7 +211,7 @@ void WGame::onLostFocus() {
         const std::string letters = WUtils::toU8String(episode->generateLetters(word));
         texts.push_back(WUtils::formatText(teaser, letters));
     }
-    for (std::size_t k = 1; k < texts.size(); ++k) std::swap(texts[k], texts[static_cast<std::size_t>(lrand48()) % (k + 1)]);
+    WUtils::shuffle(texts);
 
     const int stars = mUser->getIntData(WSave::StarsCount);
     for (int i = 0; i < episodes; ++i) {

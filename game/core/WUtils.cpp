@@ -26,6 +26,11 @@
 
 namespace WUtils {
 
+std::string gameLang() {
+    const WGame* game = WGame::getGame();
+    return game != nullptr ? game->getLang() : std::string();
+}
+
 std::u16string toU16String(const std::string& utf8) {
     std::u16string out;
     std::size_t i = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -32,6 +33,16 @@ bool isValidUtf8(const std::string& text);
 // Only the ASCII letters change case; every other byte is kept.
 std::string toUpper(const std::string& s);
 std::string toLower(const std::string& s);
+// The game language, empty while there is no game object.
+std::string gameLang();
+// The game's one shuffle: forward Fisher-Yates on lrand48, so that a seeded run repeats exactly.
+template <class Sequence>
+void shuffle(Sequence& items) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const std::size_t j = static_cast<std::size_t>(lrand48()) % (i + 1);
+        std::swap(items[i], items[j]);
+    }
+}
 // The current game language's "ALPHABET" text; the argument is not used.
 std::u16string getAlphabete(const std::string& language);
 // printf-style formatting, cut to 102399 bytes.
@@ -49,10 +60,10 @@ std::string toString(const T& value) {
     return out.str();
 }
 
-// The number at the start of s (leading blanks skipped), 0 when there is none.
 // Text made safe to stand between double quotes in JSON: quotes, backslashes and control characters escaped.
 std::string escapeJson(const std::string& text);
 
+// The number at the start of s (leading blanks skipped), 0 when there is none.
 int toInt(const std::string& s);
 // a + b, held at the int range instead of overflowing: counts and balances come from files and services.
 int addSaturated(int a, int b);

@@ -2,19 +2,12 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "data/WEpisode.h"
 #include "data/WLocalization.h"
 
 #include "engine/Log.h"
 
-namespace {
-
-std::string gameLang() {
-    const WGame* game = WGame::getGame();
-    return game != nullptr ? game->getLang() : std::string();
-}
-
-}  // namespace
 
 WDataBase::~WDataBase() { clearEpisodes(); }
 
@@ -49,7 +42,7 @@ WEpisode* WDataBase::getEpisode(int index) const {
     return mEpisodes[static_cast<std::size_t>(index)];
 }
 
-bool WDataBase::hasWord(const std::string& word) const { return hasWord(word, gameLang()); }
+bool WDataBase::hasWord(const std::string& word) const { return hasWord(word, WUtils::gameLang()); }
 
 bool WDataBase::hasWord(const std::string& word, const std::string& lang) const {
     const auto words = mDictionary.find(lang);
@@ -75,7 +68,7 @@ void WDataBase::loadLocalization() {
 }
 
 std::string WDataBase::localizate(const std::string& key) const {
-    const auto table = mLocalization.find(gameLang());
+    const auto table = mLocalization.find(WUtils::gameLang());
     if (table == mLocalization.end()) return {};
     const auto entry = table->second.find(key);
     return entry != table->second.end() ? entry->second : std::string();

@@ -16,20 +16,6 @@
 
 namespace {
 
-std::string gameLang() {
-    const WGame* game = WGame::getGame();
-    return game != nullptr ? game->getLang() : std::string();
-}
-
-// The one shuffle of the game: forward Fisher-Yates on lrand48, so that a seeded run repeats exactly.
-template <class Sequence>
-void shuffle(Sequence& items) {
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        const std::size_t j = static_cast<std::size_t>(lrand48()) % (i + 1);
-        std::swap(items[i], items[j]);
-    }
-}
-
 std::size_t length16(const std::string& utf8) { return WUtils::toU16String(utf8).size(); }
 
 // A set made only of one letter can never start with another: stop after this many tries.
@@ -135,7 +121,7 @@ void WEpisode::parseWordList(const std::string& text, const std::string& source)
 }
 
 std::string WEpisode::getInterfaceText(const std::string& lang, const std::string& key) const {
-    const auto table = mInterface.find(lang.empty() ? gameLang() : lang);
+    const auto table = mInterface.find(lang.empty() ? WUtils::gameLang() : lang);
     if (table == mInterface.end()) return {};
     const auto text = table->second.find(key);
     return text != table->second.end() ? text->second : std::string();
@@ -164,7 +150,7 @@ void WEpisode::getEpisodeLangs(std::vector<std::string>& out) const {
 
 bool WEpisode::hasLang(const std::string& lang) const { return getLevels(lang) != nullptr; }
 
-int WEpisode::getDifficultCount() const { return getDifficultCount(gameLang()); }
+int WEpisode::getDifficultCount() const { return getDifficultCount(WUtils::gameLang()); }
 
 int WEpisode::getDifficultCount(const std::string& lang) const {
     const auto* levels = getLevels(lang);
@@ -172,7 +158,7 @@ int WEpisode::getDifficultCount(const std::string& lang) const {
 }
 
 WEpisode::Level* WEpisode::findLevel(int level) {
-    const auto levels = mWords.find(gameLang());
+    const auto levels = mWords.find(WUtils::gameLang());
     if (levels == mWords.end() || level < 0 || static_cast<std::size_t>(level) >= levels->second.size()) return nullptr;
     return &levels->second[static_cast<std::size_t>(level)];
 }
@@ -180,7 +166,7 @@ WEpisode::Level* WEpisode::findLevel(int level) {
 void WEpisode::suffleDifficult(int level) {
     Level* words = findLevel(level);
     if (words == nullptr) return;
-    shuffle(*words);
+    WUtils::shuffle(*words);
     // Bring a shortest remaining word forward for each easy slot; only a strictly shorter one replaces
     // the word in the slot, so among equals the shuffled order decides.
     for (std::size_t i = 0; i < static_cast<std::size_t>(WConsts::easyWordsCount) && i < words->size(); ++i) {
@@ -191,7 +177,7 @@ void WEpisode::suffleDifficult(int level) {
 }
 
 WEpisode::WWord WEpisode::getWord(int level, int n) const {
-    const auto levels = mWords.find(gameLang());
+    const auto levels = mWords.find(WUtils::gameLang());
     if (levels == mWords.end() || level < 0 || static_cast<std::size_t>(level) >= levels->second.size()) return {};
     const Level& words = levels->second[static_cast<std::size_t>(level)];
     return words[static_cast<unsigned>(n) % words.size()];
@@ -204,10 +190,10 @@ std::u16string WEpisode::generateLetters(const WWord& w) const {
     if (decoys > 0) {
         std::u16string pool = WUtils::toU16String(w.extraLetters);
         if (!pool.empty()) {
-            shuffle(pool);
+            WUtils::shuffle(pool);
             for (std::int32_t i = 0; i < decoys; ++i) letters += pool[static_cast<std::size_t>(i) % pool.size()];
         } else {
-            const std::u16string alphabet = WUtils::getAlphabete(gameLang());
+            const std::u16string alphabet = WUtils::getAlphabete(WUtils::gameLang());
             if (!alphabet.empty()) {
                 for (std::int32_t i = 0; i < decoys; ++i)
                     letters += alphabet[static_cast<std::size_t>(lrand48()) % alphabet.size()];
@@ -218,14 +204,14 @@ std::u16string WEpisode::generateLetters(const WWord& w) const {
 
     const char16_t first = letters[0];
     const bool hasOther = letters.find_first_not_of(first) != std::u16string::npos;
-    shuffle(letters);
+    WUtils::shuffle(letters);
     for (int tries = 0; letters[0] == first; ++tries) {
         if (!hasOther && tries >= kMaxSameLetterShuffles) break;
         if (hasOther && tries >= kMaxShuffles) {
             std::swap(letters[0], letters[letters.find_first_not_of(first)]);
             break;
         }
-        shuffle(letters);
+        WUtils::shuffle(letters);
     }
     return letters;
 }

@@ -24,11 +24,6 @@ const char* const kSaveFile = "user.json";
 constexpr std::size_t kMaxKeySize = 256;
 constexpr std::size_t kMaxValueSize = 64 * 1024;
 
-std::string gameLang() {
-    const WGame* game = WGame::getGame();
-    return game != nullptr ? game->getLang() : std::string();
-}
-
 // Stored texts are written between quotes; escaping keeps the file readable whatever a text holds, and
 // leaves ordinary texts as they are.
 void appendQuoted(std::string& out, const std::string& text) {
@@ -344,7 +339,7 @@ void WUser::addCrownScore(int amount) {
     setIntData(WSave::CrownScoreLastSession, WUtils::addSaturated(getIntData(WSave::CrownScoreLastSession), amount));
 }
 
-WUserData& WUser::getUserData() { return mUserData[gameLang()]; }
+WUserData& WUser::getUserData() { return mUserData[WUtils::gameLang()]; }
 
 WEpisodeSave* WUser::getEpisodeSave(const WEpisode* episode) {
     for (WEpisodeSave& save : getUserData().episodes) {
