@@ -130,6 +130,8 @@ void Director::setNextScene() {
         mRunningScene->onEnter();
         mRunningScene->onEnterTransitionDidFinish();
     }
+    // Pictures of what the screens built for the last scene and let go are not kept for ever.
+    mTextureCache->removeUnusedTextures();
 }
 
 void Director::mainLoop(float dt) {

@@ -65,6 +65,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == mTextures.end() ? nullptr : it->second.get();
 }
 
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(mTextures, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+}
+
 void TextureCache::removeAllTextures() {
     mTextures.clear();
     mWeb.clear();

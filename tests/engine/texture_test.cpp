@@ -160,4 +160,36 @@ TEST_F(TextureTest, WebPicturesAreBoundedAndOnesInUseStay) {
     EXPECT_EQ(kept(), "d") << "once nothing shows b it may go too";
 }
 
+// A picture nothing holds any more goes when the scene changes; one a node still shows stays, and one
+// asked for again is loaded again.
+TEST_F(TextureTest, PicturesNothingHoldsGoWhenTheSceneChanges) {
+    TempDir dir;
+    dir.writePng("shown.png", 4, 4);
+    dir.writePng("left.png", 4, 4);
+    AssetRootScope scope(dir.str());
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    const std::string shownKey = FileUtils::instance().fullPathForFilename("shown.png");
+    const std::string leftKey = FileUtils::instance().fullPathForFilename("left.png");
+    Sprite* shown = Sprite::create("shown.png");
+    scene->addChild(shown);
+    Sprite* left = Sprite::create("left.png");
+    scene->addChild(left);
+    driver.step();
+    left->removeFromParent();
+    driver.step();
+    EXPECT_NE(cache->getTextureForKey(leftKey), nullptr) << "kept while the scene stays";
+
+    Scene* next = Scene::create();
+    RefPtr<Node> keep(shown);
+    shown->removeFromParent();
+    next->addChild(shown);
+    Director::getInstance()->replaceScene(next);
+    driver.step();
+    EXPECT_EQ(cache->getTextureForKey(leftKey), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(shownKey), shown->getTexture());
+    Sprite* again = Sprite::create("left.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(cache->getTextureForKey(leftKey), nullptr);
+}
+
 }  // namespace

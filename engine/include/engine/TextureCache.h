@@ -15,7 +15,8 @@ namespace engine {
 
 class Texture2D;
 
-// Pictures loaded from the asset root, kept by full path for the life of the cache.
+// Pictures loaded from the asset root, kept by full path until nothing but the cache holds them and
+// removeUnusedTextures runs (the director runs it whenever a scene comes or goes).
 class TextureCache {
 public:
     TextureCache();
@@ -31,6 +32,9 @@ public:
     void addTexture(const std::string& key, Texture2D* texture);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeAllTextures();
+    // Lets go of the pictures of the asset root that nothing else holds (a screen rebuilt for another
+    // episode leaves the last one's behind); they are loaded again when asked for.
+    void removeUnusedTextures();
 
     // Pictures from web addresses, kept within a byte budget: when one more goes over it, the least
     // recently used that nothing else holds are let go; a picture still shown always stays.
