@@ -1,0 +1,77 @@
+// The shipped dialog layouts: what a dialog shows sits on its card, clear of the card's edges and with
+// about as much card above it as below.
+#include "GameFixture.h"
+
+#include "engine/LayoutFile.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+Rect worldBox(Node* node) {
+    const Size s = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace({0, 0});
+    const Vec2 b = node->convertToWorldSpace({s.width, s.height});
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The cards' pictures carry a flat shadow this high under their face.
+constexpr float kCardShadow = 8;
+constexpr float kLeastMargin = 20;
+constexpr float kMostImbalance = 40;
+
+}  // namespace
+
+class DialogLayoutTest : public GameFixture {
+protected:
+    void SetUp() override {
+        useBuiltAssets();
+        load();
+    }
+};
+
+TEST_F(DialogLayoutTest, ContentSitsOnTheCardClearOfItsEdges) {
+    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
+    std::vector<std::string> layouts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
+        if (entry.path().extension() == ".csb") layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
+    }
+    std::sort(layouts.begin(), layouts.end());
+    int dialogs = 0;
+    for (const std::string& path : layouts) {
+        RefPtr<Node> root(layout::load(path));
+        ASSERT_NE(root, nullptr) << path;
+        // A dialog: a card of its own under everything else (the engine's demo screen is no dialog).
+        Node* card = root->getChildByName("CARD");
+        if (card == nullptr || path.find("interface/demo/") == 0) continue;
+        ++dialogs;
+        SCOPED_TRACE(path);
+        Rect face = worldBox(card);
+        face.origin.y += kCardShadow;
+        face.size.height -= kCardShadow;
+        float top = face.size.height, bottom = face.size.height;
+        std::deque<Node*> queue{root.get()};
+        while (!queue.empty()) {
+            Node* node = queue.front();
+            queue.pop_front();
+            if (!node->isVisible()) continue;
+            for (Node* child : node->getChildren()) queue.push_back(child);
+            const Rect box = worldBox(node);
+            if (node == card || node == root.get() || box.size.width <= 0 || box.size.height <= 0) continue;
+            top = std::min(top, face.getMaxY() - box.getMaxY());
+            bottom = std::min(bottom, box.getMinY() - face.getMinY());
+            EXPECT_GE(std::min(box.getMinX() - face.getMinX(), face.getMaxX() - box.getMaxX()), kLeastMargin)
+                << node->getName() << " runs to the card's side";
+            EXPECT_GE(face.getMaxY() - box.getMaxY(), kLeastMargin) << node->getName() << " runs to the card's top";
+            EXPECT_GE(box.getMinY() - face.getMinY(), kLeastMargin) << node->getName() << " runs to the card's bottom";
+        }
+        EXPECT_LE(std::abs(top - bottom), kMostImbalance) << "card above the content " << top << ", below it " << bottom;
+    }
+    EXPECT_GT(dialogs, 0);
+}
