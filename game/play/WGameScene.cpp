@@ -7,7 +7,6 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WShopDialog.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
@@ -34,9 +33,7 @@ using namespace engine;
 
 WGameScene::WGameScene() = default;
 
-WGameScene::~WGameScene() {
-    if (mPlane) mPlane->release();
-}
+WGameScene::~WGameScene() = default;
 
 bool WGameScene::init() {
     if (!WScene::init()) return false;
@@ -47,10 +44,9 @@ bool WGameScene::init() {
     addChild(mTopLayer, 1);
     WUtils::correctLayerPos(mGameLayer);
     WUtils::correctLayerPos(mTopLayer);
-    mPlane = WWordRound::createBoard();
-    if (mPlane == nullptr) return false;
+    if (!mRound.init()) return false;
 
-    mKeys = bindKeyboardPlay(this, mPlane);
+    mKeys = bindKeyboardPlay(this, mRound.getPlane());
     return true;
 }
 
@@ -61,7 +57,7 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
     }
     mEpisode = episode;
     mLevel = level;
-    WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);
+    mRound.setLevel(this, mGameLayer, episode, level);
     mWordsCount = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
     mTimeUp = WUtils::getChildByNameRecursevly(mGameLayer, "TIME_UP");
@@ -98,18 +94,12 @@ void WGameScene::onRestart() {
     WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
     WStatistic::wrongWords = 0;
     mCompleteWords = 0;
-    mWordIndex = 0;
     WStatistic::hintUsedCount = 0;
-    mEpisode->suffleDifficult(mLevel);
-    generateWord();
+    mRound.restart();
     sendLevelEvent("level_start", false);
 }
 
-void WGameScene::generateWord() {
-    mBusy = false;
-    mWord = WWordRound::drawWord(mEpisode, mLevel, mWordIndex, mPlane);
-    ++mWordIndex;
-}
+void WGameScene::generateWord() { mRound.generateWord(); }
 
 void WGameScene::update(float dt) {
     WScene::update(dt);
@@ -127,21 +117,19 @@ void WGameScene::update(float dt) {
     if (mWordsCount)
         mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
     if (mCompleteWords >= WConsts::baseWordsToComplete) {
-        if (!mBusy) onWin();
-        mBusy = true;
+        // The tenth right word still draws an eleventh behind the board's fade, and that draw ends the
+        // judging: the win waits for it, so it comes about 0.1 s after the tenth word, once, with the
+        // board already changed behind the win dialog. From then on the row is never judged again.
+        if (!mRound.isBusy()) onWin();
+        mRound.setBusy(true);
         return;
     }
     if (mTime < 0) mTime = 0;
     showTimeUp(mTime <= 0);
-    if (mBusy || !mPlane->isFull()) return;
-
-    mBusy = true;
-    const bool right = WWordRound::isRight(mPlane->getWord(), mWord);
-    if (right) {
+    mRound.judge(mGameLayer, [this] {
         ++mCompleteWords;
         addTime(WConsts::addWordTime);
-    }
-    WWordRound::answer(right, mGameLayer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
+    });
 }
 
 void WGameScene::showTimeUp(bool up) {
@@ -231,27 +219,23 @@ void WGameScene::doBack() {
 }
 
 void WGameScene::onButtonClicked(ui::Button* button) {
-    if (button->getName() != "BTN_SHOP") return;
-    WShopDialog::show();
-    WJSONMaker record;
-    record.set("source", "game");
-    WStatistic::send("shop_open", record);
+    if (button->getName() == "BTN_SHOP") WWordRound::openShop();
 }
 
 void WGameScene::initHints() {
     mHint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
-    mHint.init(mPlane, &mWord);
-    mHint.setReady([this] { return !mBusy; });
+    mHint.init(mRound.getPlane(), &mRound.getWord());
+    mHint.setReady([this] { return !mRound.isBusy(); });
 }
 
-bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
-void WGameScene::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
-void WGameScene::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
+bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mRound.onTouchBegin(touch, event); }
+void WGameScene::onTouchMoved(Touch* touch, Event* event) { mRound.onTouchMoved(touch, event); }
+void WGameScene::onTouchEnded(Touch* touch, Event* event) { mRound.onTouchEnded(touch, event); }
 
 void WGameScene::sendLevelEvent(const std::string& event, bool withProgress) {
     WJSONMaker record;
     record.set("id", mEpisode->getId());
     record.set("difficult", mLevel);
-    if (withProgress) WWordRound::addProgress(record, mCompleteWords, false, mWord);
+    if (withProgress) WWordRound::addProgress(record, mCompleteWords, false, mRound.getWord());
     WStatistic::send(event, record);
 }

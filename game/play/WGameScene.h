@@ -59,8 +59,8 @@ public:
     int getLevel() const { return mLevel; }
     float getTime() const { return mTime; }
     void setTime(float seconds) { mTime = seconds; }
-    const std::u16string& getWord() const { return mWord; }
-    WGamePlane* getPlane() const { return mPlane; }
+    const std::u16string& getWord() const { return mRound.getWord(); }
+    WGamePlane* getPlane() const { return mRound.getPlane(); }
     engine::Layer* getTopLayer() const { return mTopLayer; }
     engine::Layer* getGameLayer() const { return mGameLayer; }
 
@@ -74,12 +74,9 @@ private:
     int mLevel = 0;
     float mTime = 0;
     int mCompleteWords = 0;
-    int mWordIndex = 0;
-    bool mBusy = false;
+    WWordRound::Round mRound;  // the board, the word and its judging
     engine::Layer* mGameLayer = nullptr;  // children
     engine::Layer* mTopLayer = nullptr;
-    WGamePlane* mPlane = nullptr;         // retained
-    std::u16string mWord;
     engine::ui::Text* mWordsCount = nullptr;
     engine::ui::LoadingBar* mTimerBar = nullptr;
     engine::Node* mTimeUp = nullptr;  // "TIME_UP": shown while the clock stands at zero

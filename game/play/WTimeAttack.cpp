@@ -7,7 +7,6 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WShopDialog.h"
 #include "play/WHint.h"
 #include "play/WKeyboardPlay.h"
 #include "play/WTimeAttackDialogs.h"
@@ -29,19 +28,16 @@ using namespace engine;
 
 WTimeAttack::WTimeAttack() = default;
 
-WTimeAttack::~WTimeAttack() {
-    if (mPlane) mPlane->release();
-}
+WTimeAttack::~WTimeAttack() = default;
 
 bool WTimeAttack::init() {
     if (!WScene::init()) return false;
     mEpisode = nullptr;
     mGameLayer = Layer::create();
-    mPlane = WWordRound::createBoard();
-    if (!mGameLayer || !mPlane) return false;
+    if (!mGameLayer || !mRound.init()) return false;
     addChild(mGameLayer, 0);
     WUtils::correctLayerPos(mGameLayer);
-    mKeys = bindKeyboardPlay(this, mPlane);
+    mKeys = bindKeyboardPlay(this, mRound.getPlane());
     return true;
 }
 
@@ -60,7 +56,7 @@ void WTimeAttack::onEnter() {
 void WTimeAttack::setEpisode(WEpisode* episode, int level) {
     mEpisode = episode;
     mLevel = level;
-    WWordRound::buildScreen(this, mGameLayer, mPlane, episode, level);
+    mRound.setLevel(this, mGameLayer, episode, level);
     mCountText = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
     mHintButton = WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);  // looked at every frame while it recharges
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
@@ -71,8 +67,8 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
 
 void WTimeAttack::initHints() {
     mHint.initButton(mHintButton, WConsts::hintLetterCost);
-    mHint.init(mPlane, &mWord);
-    mHint.setReady([this] { return !mBlocked; });
+    mHint.init(mRound.getPlane(), &mRound.getWord());
+    mHint.setReady([this] { return !mRound.isBusy(); });
     mHint.setCallback([this] {
         mHintTime = WConsts::timeAttackHintResetTime;
         updateHint();
@@ -101,19 +97,13 @@ void WTimeAttack::onRestart() {
     mScore = 0;
     mResetOffered = false;
     WStatistic::hintUsedCount = 0;
-    mWordIndex = 0;
     mHintTime = 0;
     updateHint();
-    mEpisode->suffleDifficult(mLevel);
-    generateWord();
+    mRound.restart();
     sendEvent("level_start", false);
 }
 
-void WTimeAttack::generateWord() {
-    mBlocked = false;
-    mWord = WWordRound::drawWord(mEpisode, mLevel, mWordIndex, mPlane);
-    ++mWordIndex;
-}
+void WTimeAttack::generateWord() { mRound.generateWord(); }
 
 void WTimeAttack::update(float dt) {
     WScene::update(dt);
@@ -132,20 +122,16 @@ void WTimeAttack::update(float dt) {
             offer->initScene(this);
             showDialog(offer);
             mResetOffered = true;
-        } else if (!mBlocked) {
+        } else if (!mRound.isBusy()) {
             onLose();
         }
-        mBlocked = true;
+        mRound.setBusy(true);
         return;
     }
-    if (mBlocked || !mPlane->isFull()) return;
-    mBlocked = true;
-    const bool right = WWordRound::isRight(mPlane->getWord(), mWord);
-    if (right) {
+    mRound.judge(mGameLayer, [this] {
         ++mScore;
         addTime(WConsts::timeAttackAddTime);
-    }
-    WWordRound::answer(right, mGameLayer, mPlane, [this] { generateWord(); }, [this] { mBlocked = false; });
+    });
 }
 
 void WTimeAttack::addTime(float seconds) { mTime = std::min(mTime + seconds, WConsts::timeAttackGameTime); }
@@ -181,21 +167,17 @@ void WTimeAttack::doBack() {
 }
 
 void WTimeAttack::onButtonClicked(ui::Button* button) {
-    if (button->getName() != "BTN_SHOP") return;
-    WShopDialog::show();
-    WJSONMaker record;
-    record.set("source", "game");
-    WStatistic::send("shop_open", record);
+    if (button->getName() == "BTN_SHOP") WWordRound::openShop();
 }
 
-bool WTimeAttack::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
-void WTimeAttack::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
-void WTimeAttack::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
+bool WTimeAttack::onTouchBegin(Touch* touch, Event* event) { return mRound.onTouchBegin(touch, event); }
+void WTimeAttack::onTouchMoved(Touch* touch, Event* event) { mRound.onTouchMoved(touch, event); }
+void WTimeAttack::onTouchEnded(Touch* touch, Event* event) { mRound.onTouchEnded(touch, event); }
 
 void WTimeAttack::sendEvent(const std::string& event, bool full) {
     WJSONMaker record;
     record.set("id", mEpisode->getId());
     record.set("difficult", mLevel);
-    if (full) WWordRound::addProgress(record, mScore, mResetOffered, mWord);
+    if (full) WWordRound::addProgress(record, mScore, mResetOffered, mRound.getWord());
     WStatistic::send(event, record);
 }

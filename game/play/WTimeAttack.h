@@ -54,24 +54,22 @@ public:
     int mScore = 0;
     int mLevel = 0;
     bool mResetOffered = false;
-    std::u16string mWord;
     float mTime = 0;
-    bool mBlocked = false;
+    // The board, the word and its judging; held busy while the game is over or the extra time is offered.
+    WWordRound::Round mRound;
 
     WEpisode* getEpisode() const { return mEpisode; }
-    WGamePlane* getPlane() const { return mPlane; }
+    WGamePlane* getPlane() const { return mRound.getPlane(); }
     float getHintTime() const { return mHintTime; }
 
 private:
     void sendEvent(const std::string& event, bool full);
 
-    int mWordIndex = 0;
     float mHintTime = 0;
     engine::Layer* mGameLayer = nullptr;  // child
     engine::ui::Text* mCountText = nullptr;
     engine::ui::Button* mHintButton = nullptr;  // "HINT_LETTER" of the current layout
     engine::ui::LoadingBar* mTimerBar = nullptr;
-    WGamePlane* mPlane = nullptr;  // retained
     WEpisode* mEpisode = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
     WLetterHintButton mHint;  // bound to each layout's "HINT_LETTER" anew

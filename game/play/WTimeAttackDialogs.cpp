@@ -30,7 +30,7 @@ WJSONMaker gameRecord(const WTimeAttack* scene, bool withReset) {
     record.set("id", scene->getEpisode() ? scene->getEpisode()->getId() : std::string());
     record.set("difficult", scene->mLevel);
     WWordRound::addProgress(record, scene->mScore, withReset ? std::optional<bool>(scene->mResetOffered) : std::nullopt,
-                            scene->mWord);
+                            scene->mRound.getWord());
     return record;
 }
 
@@ -115,6 +115,6 @@ void WTimeAttackResetTimeDialog::onButtonClicked(ui::Button* button) {
             WStatistic::send("reset_time_used", record);
         }
     }
-    if (mScene) mScene->mBlocked = false;
+    if (mScene) mScene->mRound.setBusy(false);
     dismiss();
 }

@@ -9,6 +9,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "menus/WShopDialog.h"
 #include "progress/WAchievementsManager.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
@@ -122,6 +123,52 @@ void showClock(ui::LoadingBar* bar, float time, float fullTime) {
         bar->setColor(kClockPlenty);
     }
 }
+
+void openShop() {
+    WShopDialog::show();
+    WJSONMaker record;
+    record.set("source", "game");
+    WStatistic::send("shop_open", record);
+}
+
+Round::~Round() {
+    if (mPlane) mPlane->release();
+}
+
+bool Round::init() {
+    mPlane = createBoard();
+    return mPlane != nullptr;
+}
+
+void Round::setLevel(WScene* scene, Layer* layer, WEpisode* episode, int level) {
+    mEpisode = episode;
+    mLevel = level;
+    buildScreen(scene, layer, mPlane, episode, level);
+}
+
+void Round::restart() {
+    mWordIndex = 0;
+    mEpisode->suffleDifficult(mLevel);
+    generateWord();
+}
+
+void Round::generateWord() {
+    mBusy = false;
+    mWord = drawWord(mEpisode, mLevel, mWordIndex, mPlane);
+    ++mWordIndex;
+}
+
+void Round::judge(Node* layer, const std::function<void()>& onRight) {
+    if (mBusy || !mPlane->isFull()) return;
+    mBusy = true;
+    const bool right = isRight(mPlane->getWord(), mWord);
+    if (right && onRight) onRight();
+    answer(right, layer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
+}
+
+bool Round::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
+void Round::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }
+void Round::onTouchEnded(Touch* touch, Event* event) { mPlane->onTouchEnded(touch, event); }
 
 bool InterstitialPacer::onChance() {
     const int now = static_cast<int>(WClock::now());

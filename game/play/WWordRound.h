@@ -7,8 +7,10 @@
 #include <string>
 
 namespace engine {
+class Event;
 class Layer;
 class Node;
+class Touch;
 namespace ui {
 class LoadingBar;
 }  // namespace ui
@@ -61,6 +63,53 @@ void showClock(engine::ui::LoadingBar* bar, float time, float fullTime);
 // The bar's tints while time is plenty and while it runs low.
 inline constexpr engine::Color3B kClockPlenty{47, 184, 172};
 inline constexpr engine::Color3B kClockLow{255, 51, 40};
+
+// "BTN_SHOP" of either mode: the shop dialog, and "shop_open" from "game".
+void openShop();
+
+// The word on the board of one game, as both modes play it: the board, the word asked, how many words
+// were drawn, and whether the row is being judged. Each mode keeps its own clock and score and says
+// what a right word earns.
+class Round {
+public:
+    Round() = default;
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+    ~Round();
+
+    // Makes the board; false when it cannot be made.
+    bool init();
+    WGamePlane* getPlane() const { return mPlane; }
+    const std::u16string& getWord() const { return mWord; }
+
+    // Builds the mode's screen for the level in layer (see buildScreen); the words are drawn from it.
+    void setLevel(WScene* scene, engine::Layer* layer, WEpisode* episode, int level);
+    // A new game: the level's words in a new order, the first of them on the board.
+    void restart();
+    // Draws the next word onto the board; the row may be judged again.
+    void generateWord();
+
+    // Busy from a full row until the next word is drawn (right) or the tiles start home (wrong); a mode
+    // also holds it busy once its game is over. No row is judged while busy, and no hint is used.
+    bool isBusy() const { return mBusy; }
+    void setBusy(bool busy) { mBusy = busy; }
+    // Judges a full row unless busy and answers it (see answer); onRight runs first for a right word, for
+    // the mode's score and clock.
+    void judge(engine::Node* layer, const std::function<void()>& onRight);
+
+    // The board takes the scene's touches.
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+private:
+    WGamePlane* mPlane = nullptr;  // retained
+    WEpisode* mEpisode = nullptr;
+    int mLevel = 0;
+    std::u16string mWord;
+    int mWordIndex = 0;
+    bool mBusy = false;
+};
 
 // The interstitial rule of a game mode: one is due at every third chance, or sooner once two minutes
 // have passed since the last; the first chance of a run only starts the clock.

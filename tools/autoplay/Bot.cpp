@@ -127,7 +127,7 @@ bool Bot::step() {
 bool Bot::playTimeAttack(WTimeAttack* scene) {
     wait(0.3f);
     shot("time_attack");
-    if (scene->mBlocked || scene->getPlane()->isFull()) {
+    if (scene->mRound.isBusy() || scene->getPlane()->isFull()) {
         wait(0.3f);
         return true;
     }
@@ -146,7 +146,7 @@ bool Bot::playTimeAttack(WTimeAttack* scene) {
         return true;
     }
     wait(mOptions.thinkTime);
-    return spellOn(scene->getPlane(), scene->mWord);
+    return spellOn(scene->getPlane(), scene->mRound.getWord());
 }
 
 bool Bot::spellOn(WGamePlane* plane, const std::u16string& word) {
