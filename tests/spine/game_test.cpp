@@ -4,6 +4,7 @@
 #include "core/WApplication.h"
 #include "core/WClock.h"
 #include "core/WConsts.h"
+#include "core/WTaskManager.h"
 #include "data/WDataBase.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -21,6 +22,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/FileUtils.h"
 #include <ctime>
@@ -306,4 +309,23 @@ TEST_F(GameTest, BackgroundPatternFillsTheMarginsOfAWindowOfAnotherShape) {
             EXPECT_GT(marginPixels, 1000);
         }
     }
+}
+
+// The game's work of a frame goes on when there is nothing to draw: a task queued from a platform thread
+// runs and its change is saved in a frame that draws nothing.
+TEST_F(GameTest, FrameLogicRunsInFramesThatDrawNothing) {
+    load();
+    WScene* quiet = screen("quiet");
+    runFirst(quiet);
+    mDriver->advance(0.5f);
+    mDriver->step();
+    ASSERT_FALSE(Director::getInstance()->drewLastStep()) << "the screen has settled";
+    std::thread([this] {
+        mGame->getTaskManager()->addSyncTask([this] { mGame->getUser()->setIntData("PROBE_VALUE", 41); });
+    }).join();
+    mDriver->step();
+    EXPECT_FALSE(Director::getInstance()->drewLastStep());
+    std::ifstream saved(mData / "user.json");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"PROBE_VALUE\":\"41\""), std::string::npos) << text.substr(0, 200);
 }
