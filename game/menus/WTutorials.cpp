@@ -1,5 +1,6 @@
 #include "menus/WTutorials.h"
 
+#include "board/WGameCell.h"
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
 #include "core/WUtils.h"
@@ -195,22 +196,42 @@ void WGamePlaneTutorial::update(float) {
     }
     Node* parent = mPointer->getParent();
     if (target == nullptr || parent == nullptr) return;
-    // The fingertip touches the tile's lower edge: the letter itself stays in sight. When another free
-    // tile lies where the hand would hang (a second row of tiles), the hand comes down from above instead
-    // and touches the upper edge, so the tile it would hide stays in sight too.
-    const float edge = target->getContentSize().height / 2 - kTipInset;
-    const Vec2 below = parent->convertToNodeSpace(target->convertToWorldSpace({0, -edge}));
-    const Size hand = mPointer->getContentSize();
-    const Rect hangs(below.x - hand.width / 2, below.y - hand.height, hand.width, hand.height);
-    bool blocked = false;
-    for (int i = 0; i < mPlane->letterCount() && !blocked; ++i) {
-        WGameLetter* tile = mPlane->getLetter(i);
-        if (tile == target || tile->isInWord() || !tile->isVisible()) continue;
+    // The fingertip touches the tile's lower edge (or, coming down, its upper edge): the letter itself stays
+    // in sight. A tile of the first row is pointed at from below, so the answer row stays in sight; a tile
+    // of a lower row from above, so the line of help under the board does. The other way round when the
+    // hand would hide another free tile there and not on the other side.
+    auto box = [parent](WGameLetter* tile) {
         const Size t = tile->getContentSize();
         const Vec2 a = parent->convertToNodeSpace(tile->convertToWorldSpace({-t.width / 2, -t.height / 2}));
         const Vec2 b = parent->convertToNodeSpace(tile->convertToWorldSpace({t.width / 2, t.height / 2}));
-        blocked = hangs.intersectsRect(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    std::vector<Rect> others;
+    for (int i = 0; i < mPlane->letterCount(); ++i) {
+        WGameLetter* tile = mPlane->getLetter(i);
+        if (tile != target && !tile->isInWord() && tile->isVisible()) others.push_back(box(tile));
     }
-    mPointer->setRotation(blocked ? 180 : 0);
-    mPointer->setPosition(blocked ? parent->convertToNodeSpace(target->convertToWorldSpace({0, edge})) : below);
+    const float edge = target->getContentSize().height / 2 - kTipInset;
+    const Vec2 below = parent->convertToNodeSpace(target->convertToWorldSpace({0, -edge}));
+    const Vec2 above = parent->convertToNodeSpace(target->convertToWorldSpace({0, edge}));
+    const Size hand = mPointer->getContentSize();
+    auto hides = [&others](const Rect& r) {
+        return std::any_of(others.begin(), others.end(), [&r](const Rect& o) { return r.intersectsRect(o); });
+    };
+    const bool hidesBelow = hides({below.x - hand.width / 2, below.y - hand.height, hand.width, hand.height});
+    const bool hidesAbove = hides({above.x - hand.width / 2, above.y, hand.width, hand.height});
+    // A lower row: some tile of this word has its home slot above the target's, wherever it is now.
+    bool lowerRow = false;
+    if (WGameCell* home = target->getDefCell()) {
+        const float homeY = home->convertToWorldSpace({0, 0}).y;
+        for (int i = 0; i < mPlane->letterCount() && !lowerRow; ++i) {
+            WGameLetter* tile = mPlane->getLetter(i);
+            if (tile->isVisible() && tile->getDefCell())
+                lowerRow = tile->getDefCell()->convertToWorldSpace({0, 0}).y > homeY + target->getContentSize().height / 2;
+        }
+    }
+    bool fromAbove = lowerRow;
+    if (fromAbove ? (hidesAbove && !hidesBelow) : (hidesBelow && !hidesAbove)) fromAbove = !fromAbove;
+    mPointer->setRotation(fromAbove ? 180 : 0);
+    mPointer->setPosition(fromAbove ? above : below);
 }

@@ -255,7 +255,8 @@ TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
 }
 
 // A six-letter word deals a second row of tiles under the first: the hand must not hide the tile under
-// the one it points at (nor any other free tile) and still touch its target without covering its letter.
+// the one it points at (nor any other free tile) nor the line of help under the board, and still touch
+// its target without covering its letter.
 TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
     writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAYER"}, {"LOC_LAPY", "LAPYER"}});
     start();
@@ -269,6 +270,9 @@ TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
         const Vec2 a = tile->convertToWorldSpace({-t.width / 2, -t.height / 2});
         return Rect{a.x, a.y, t.width, t.height};
     };
+    Node* help = WUtils::getChildByNameRecursevly(menu, "LOC_FIRST_PLAY_HINT");
+    ASSERT_NE(help, nullptr);
+    const Rect line = help->getNodeToWorldTransform().apply(Rect{{0, 0}, help->getContentSize()});
     bool sawSecondRow = false;
     for (char16_t letter : std::u16string(u"PLAYER")) {
         SCOPED_TRACE(static_cast<char>(letter));
@@ -284,6 +288,7 @@ TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
         const Rect aim = box(target);
         EXPECT_TRUE(hand.intersectsRect(aim)) << "the fingertip reaches the tile";
         EXPECT_FALSE(hand.containsPoint({aim.getMidX(), aim.getMidY()})) << "and stops short of its letter";
+        EXPECT_FALSE(hand.intersectsRect(line)) << "the hand hides the line of help";
         for (int i = 0; i < plane->letterCount(); ++i) {
             WGameLetter* tile = plane->getLetter(i);
             if (tile == target || tile->isInWord() || !tile->isVisible()) continue;
