@@ -8,6 +8,7 @@
 #include "DevStart.h"
 
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 
 #include "engine/FileUtils.h"
 #include "engine/sdl/DesktopRunner.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         DemoApp app;
         return engine::sdl::runDesktop(app, options);
     }
-    WApplication app;
+    WDesktopApp app;
     options.onLaunched = [&start] { start.install(); };
     return engine::sdl::runDesktop(app, options);
 }

@@ -2,6 +2,7 @@
 // language's set, lookup time per word, and the start-up of the play menu with and without a set.
 
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
@@ -168,7 +169,7 @@ void BM_StartToPlayMenu(benchmark::State& state, bool withWordSet) {
         options.writablePath = data.string();
         {
             engine::HeadlessDriver driver(options);
-            WApplication app;
+            WDesktopApp app;
             driver.launch(app);
             for (int frame = 0; frame < 300; ++frame) {
                 const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

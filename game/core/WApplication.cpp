@@ -2,9 +2,7 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "platform/desktop/WDesktopServices.h"
 #include "screens/WScene.h"
-#include "services/WServices.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -44,12 +42,7 @@ bool WApplication::applicationDidFinishLaunching() {
 void WApplication::initGame() {
     WGame::setGame(std::make_unique<WGame>());
     WGame* game = WGame::getGame();
-    game->setSocialService(std::make_unique<WSocialService>());
-    game->setAdsManager(std::make_unique<WWinAdsManager>());
-    game->setStatisticManager(std::make_unique<WWinStatisticManage>());
-    game->setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());
-    game->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WWinSocialShare>());
-    game->setDailyQuestsManager(std::make_unique<WDailyQuestsManager>());
+    attachServices(*game);
     game->init();
     Director::getInstance()->runWithScene(game->runGame());
 }

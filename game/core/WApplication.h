@@ -3,8 +3,10 @@
 #include "engine/Application.h"
 #include "engine/Math.h"
 
+class WGame;
+
 // The app as the engine sees it: launch sets up the view and hands over to initGame(), which creates the
-// game object with the platform's services. Platforms with services of their own override initGame().
+// game object with the platform's services. Each platform's app says which services those are.
 class WApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;
@@ -12,8 +14,12 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The desktop's game object and services.
+    // Creates the game object, attaches the platform's services, initialises it and shows the splash screen.
     virtual void initGame();
+
+protected:
+    // The platform's services for a new game object; without an override the game has none.
+    virtual void attachServices(WGame&) {}
 };
 
 // The design area for a frame: 720 × 1280 stretched to the frame's shape.

@@ -1,6 +1,8 @@
 // The window draws what the headless screenshots show: the same frames go through the SDL renderer of a
 // real (offscreen) window and through the software renderer, and their pixels are compared.
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
@@ -121,7 +123,7 @@ protected:
     // Launches the game as the desktop does and waits for the play menu.
     WGame* startGame(const std::string& lang = "en") {
         startEngine(lang);
-        mGame = std::make_unique<WApplication>();
+        mGame = std::make_unique<WDesktopApp>();
         EXPECT_TRUE(mDriver->launch(*mGame));
         mDriver->advance(1.5f);
         return WGame::getGame();
@@ -168,7 +170,7 @@ protected:
 
     fs::path mData;
     std::unique_ptr<HeadlessDriver> mDriver;
-    std::unique_ptr<WApplication> mGame;
+    std::unique_ptr<WDesktopApp> mGame;
 };
 
 // A scene of the engine's own nodes: colour layers at half opacity over stripes, a picture moved by half a

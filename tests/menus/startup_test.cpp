@@ -1,8 +1,9 @@
-// The desktop start as it is shipped: the game booted through WApplication with its own services, and the
+// The desktop start as it is shipped: the game booted through the desktop app with its own services, and the
 // rewards that depend on how start-up wired them reached by taps.
 #include "GameFixture.h"
 
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
@@ -59,7 +60,7 @@ protected:
         EXPECT_EQ(topDialog(), nullptr);
     }
 
-    WApplication mApp;
+    WDesktopApp mApp;
 };
 
 TEST_F(DesktopStartTest, RewardsReachThePlayerThroughTheDesktopServices) {

@@ -9,6 +9,7 @@
 #include "DevStart.h"
 
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 
 #include "engine/Director.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         options.writablePath = freshData;
     }
     engine::HeadlessDriver driver(options);
-    WApplication app;
+    WDesktopApp app;
     if (!driver.launch(app)) return 1;
     driver.step(2);  // the splash loads everything and seeds the game's generator with the clock
     srand48(static_cast<long>(bot.seed));  // a seed gives the same game every run

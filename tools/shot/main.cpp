@@ -7,6 +7,7 @@
 #include "AssetRoot.h"
 #include "DevStart.h"
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    WApplication app;
+    WDesktopApp app;
     if (!driver.launch(app)) return 1;
     start.install();
     driver.step(frames > 0 ? frames : 1);

@@ -8,6 +8,7 @@
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "core/WApplication.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::HeadlessDriver driver(options);
-        WApplication app;
+        WDesktopApp app;
         if (!driver.launch(app)) {
             std::fprintf(stderr, "orvello words: the game did not start\n");
             status = 1;

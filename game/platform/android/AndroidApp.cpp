@@ -11,17 +11,17 @@
 
 void AndroidApp::initGame() {
     engine::androidLog(engine::LogDebug, "main", "INIT GAME IN ANDROID1");
-    WGame::setGame(std::make_unique<WGame>());
-    WGame* game = WGame::getGame();
-    game->setSocialService(std::make_unique<WGoogleSocialService>());
-    game->setAdsManager(std::make_unique<WGoogleAdsManager>());
-    game->setStatisticManager(std::make_unique<WGoogleStatisticManager>());
-    game->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WFacebookSocialShare>());
-    game->setSocialShare(WConsts::SS_VK, std::make_unique<WVKSocialShare>());
-    game->setDailyQuestsManager(std::make_unique<WGoogleDailyQuestsManager>());
-    game->init();
-    engine::Director::getInstance()->runWithScene(game->runGame());
+    WApplication::initGame();
     engine::androidLog(engine::LogDebug, "main", "INIT GAME IN ANDROID5");
+}
+
+void AndroidApp::attachServices(WGame& game) {
+    game.setSocialService(std::make_unique<WGoogleSocialService>());
+    game.setAdsManager(std::make_unique<WGoogleAdsManager>());
+    game.setStatisticManager(std::make_unique<WGoogleStatisticManager>());
+    game.setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WFacebookSocialShare>());
+    game.setSocialShare(WConsts::SS_VK, std::make_unique<WVKSocialShare>());
+    game.setDailyQuestsManager(std::make_unique<WGoogleDailyQuestsManager>());
 }
 
 extern "C" {

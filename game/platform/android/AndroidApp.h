@@ -7,6 +7,9 @@
 class AndroidApp : public WApplication {
 public:
     void initGame() override;
+
+protected:
+    void attachServices(WGame& game) override;
 };
 
 extern "C" {
