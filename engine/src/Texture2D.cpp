@@ -95,6 +95,133 @@ bool decodeJpegAt(const std::uint8_t* data, std::size_t size, int maxSide, int& 
     return true;
 }
 
+// Averages rows, top first, into a picture that fits maxSide a side as they come, so that a large picture
+// never has to be whole in memory. Colours are weighted by their alpha, so that transparent pixels lend
+// no colour to an edge. Only shrinks: each new pixel covers one or more whole old ones.
+class Shrinker {
+public:
+    Shrinker(int width, int height, int maxSide) : mSourceWidth(width), mSourceHeight(height) {
+        const int longer = std::max(width, height);
+        const auto scaled = [&](int side) {
+            return std::clamp(static_cast<int>((static_cast<std::int64_t>(side) * maxSide + longer / 2) / longer), 1, side);
+        };
+        mWidth = scaled(width);
+        mHeight = scaled(height);
+        mOut.resize(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4);
+        mSums.resize(static_cast<std::size_t>(mWidth) * 5);
+        for (int x = 0; x <= mWidth; ++x) mColumnStart.push_back(start(x, mSourceWidth, mWidth));
+    }
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+
+    // One row of the source picture: mSourceWidth straight-alpha RGBA pixels.
+    void addRow(const std::uint8_t* row) {
+        if (mOutRow >= mHeight) return;
+        for (int x = 0; x < mWidth; ++x) {
+            std::uint64_t* s = &mSums[static_cast<std::size_t>(x) * 5];
+            for (int sx = mColumnStart[x]; sx < mColumnStart[x + 1]; ++sx) {
+                const std::uint8_t* p = row + static_cast<std::size_t>(sx) * 4;
+                s[0] += std::uint64_t{p[0]} * p[3];
+                s[1] += std::uint64_t{p[1]} * p[3];
+                s[2] += std::uint64_t{p[2]} * p[3];
+                s[3] += p[3];
+                s[4] += 1;
+            }
+        }
+        if (++mSourceRow < start(mOutRow + 1, mSourceHeight, mHeight)) return;
+        for (int x = 0; x < mWidth; ++x) {
+            std::uint64_t* s = &mSums[static_cast<std::size_t>(x) * 5];
+            std::uint8_t* o = mOut.data() + (static_cast<std::size_t>(mOutRow) * mWidth + x) * 4;
+            for (int c = 0; c < 3; ++c) o[c] = s[3] == 0 ? 0 : static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]);
+            o[3] = static_cast<std::uint8_t>((s[3] + s[4] / 2) / s[4]);
+            std::fill(s, s + 5, 0);
+        }
+        ++mOutRow;
+    }
+    std::vector<std::uint8_t> take() { return std::move(mOut); }
+
+private:
+    // The first source pixel of new pixel i out of n over a side of `side`.
+    static int start(int i, int side, int n) { return static_cast<int>(static_cast<std::int64_t>(i) * side / n); }
+
+    int mSourceWidth, mSourceHeight, mWidth = 0, mHeight = 0;
+    int mSourceRow = 0, mOutRow = 0;
+    std::vector<int> mColumnStart;
+    std::vector<std::uint64_t> mSums;
+    std::vector<std::uint8_t> mOut;
+};
+
+struct PngSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t offset = 0;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->offset) png_error(png, "cut short");
+    std::memcpy(out, source->data + source->offset, count);
+    source->offset += count;
+}
+
+void quietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietPngWarning(png_structp, png_const_charp) {}
+
+enum class Streamed { Done, Failed, Whole };
+
+// A PNG larger than maxSide, read row by row into the shrinker: the whole picture is never in memory.
+// An interlaced one sends its rows in passes, so the caller decodes it whole instead.
+Streamed decodePngFitted(const std::uint8_t* data, std::size_t size, int maxSide, int& width, int& height,
+                         std::vector<std::uint8_t>& rgba) {
+    PngSource source{data, size};
+    std::vector<std::uint8_t> row;  // before setjmp, so that a jump back passes over no destructor
+    std::unique_ptr<Shrinker> shrinker;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietPngError, quietPngWarning);
+    if (png == nullptr) return Streamed::Failed;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Streamed::Failed;
+    }
+    png_set_read_fn(png, &source, readPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide || interlaced) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return interlaced ? Streamed::Whole : Streamed::Failed;
+    }
+    png_set_expand(png);  // palettes, small greys and transparency chunks to 8-bit channels with alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row size");
+    row.resize(static_cast<std::size_t>(w) * 4);
+    shrinker = std::make_unique<Shrinker>(static_cast<int>(w), static_cast<int>(h), maxSide);
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        shrinker->addRow(row.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = shrinker->width();
+    height = shrinker->height();
+    rgba = shrinker->take();
+    return Streamed::Done;
+}
+
+// The size a PNG says it has, without decoding it; false when the bytes are not a PNG.
+bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data == nullptr || size < 24 || std::memcmp(data, signature, 8) != 0) return false;
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) | (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+    };
+    width = static_cast<int>(std::min<std::uint32_t>(be32(16), 1u << 30));
+    height = static_cast<int>(std::min<std::uint32_t>(be32(20), 1u << 30));
+    return true;
+}
+
 bool isJpeg(const std::uint8_t* data, std::size_t size) {
     return data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
@@ -110,7 +237,14 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, int maxSide, int& w
     if (maxSide <= 0) return false;
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
-    const bool ok = isJpeg(data, size) ? decodeJpegAt(data, size, maxSide, w, h, pixels) : decodePng(data, size, w, h, pixels);
+    int pngW = 0, pngH = 0;
+    const bool large = pngSize(data, size, pngW, pngH) && (pngW > maxSide || pngH > maxSide);
+    const Streamed streamed = large ? decodePngFitted(data, size, maxSide, w, h, pixels) : Streamed::Whole;
+    bool ok = streamed == Streamed::Done;
+    if (isJpeg(data, size))
+        ok = decodeJpegAt(data, size, maxSide, w, h, pixels);
+    else if (streamed == Streamed::Whole)
+        ok = decodePng(data, size, w, h, pixels);  // small enough to decode whole, or interlaced
     if (!ok) return false;
     shrinkToFit(w, h, pixels, maxSide);
     width = w;
@@ -122,44 +256,11 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, int maxSide, int& w
 void shrinkToFit(int& width, int& height, std::vector<std::uint8_t>& rgba, int maxSide) {
     if (width <= 0 || height <= 0 || maxSide <= 0 || (width <= maxSide && height <= maxSide)) return;
     if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return;
-    const int longer = std::max(width, height);
-    const auto scaled = [&](int side) {
-        return std::max(1, static_cast<int>((static_cast<std::int64_t>(side) * maxSide + longer / 2) / longer));
-    };
-    const int w = scaled(width), h = scaled(height);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    // Colours are averaged weighted by their alpha, so that transparent pixels lend no colour to an edge.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * 5);
-    for (int y = 0; y < h; ++y) {
-        const int y0 = static_cast<int>(static_cast<std::int64_t>(y) * height / h);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * height / h));
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int sy = y0; sy < y1; ++sy) {
-            const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(sy) * width * 4;
-            for (int x = 0; x < w; ++x) {
-                const int x0 = static_cast<int>(static_cast<std::int64_t>(x) * width / w);
-                const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<std::int64_t>(x + 1) * width / w));
-                std::uint64_t* s = &sums[static_cast<std::size_t>(x) * 5];
-                for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint8_t* p = row + static_cast<std::size_t>(sx) * 4;
-                    s[0] += std::uint64_t{p[0]} * p[3];
-                    s[1] += std::uint64_t{p[1]} * p[3];
-                    s[2] += std::uint64_t{p[2]} * p[3];
-                    s[3] += p[3];
-                    s[4] += 1;
-                }
-            }
-        }
-        for (int x = 0; x < w; ++x) {
-            const std::uint64_t* s = &sums[static_cast<std::size_t>(x) * 5];
-            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-            for (int c = 0; c < 3; ++c) o[c] = s[3] == 0 ? 0 : static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]);
-            o[3] = static_cast<std::uint8_t>((s[3] + s[4] / 2) / s[4]);
-        }
-    }
-    width = w;
-    height = h;
-    rgba = std::move(out);
+    Shrinker shrinker(width, height, maxSide);
+    for (int y = 0; y < height; ++y) shrinker.addRow(rgba.data() + static_cast<std::size_t>(y) * width * 4);
+    width = shrinker.width();
+    height = shrinker.height();
+    rgba = shrinker.take();
 }
 
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba) {

@@ -4,8 +4,10 @@
 #include "engine/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -107,6 +109,72 @@ TEST_F(ImageData, ShrinkingAveragesColoursByTheirAlpha) {
     ASSERT_EQ(w, 1);
     ASSERT_EQ(h, 1);
     EXPECT_EQ(rgba, (std::vector<std::uint8_t>{200, 0, 0, 128}));
+}
+
+// A large PNG is read row by row into its smaller picture; what comes out is what decoding it whole and
+// then shrinking gives, for every kind of PNG a web site may send.
+TEST_F(ImageData, LargePngsShrinkWhileTheyAreReadAsIfDecodedWhole) {
+    const int w = 37, h = 23;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                                     static_cast<std::uint8_t>((x * y) % 256), static_cast<std::uint8_t>(x < 5 ? 0 : 255 - y)});
+    const struct {
+        const char* name;
+        png_uint_32 format;
+    } kinds[] = {{"rgba", PNG_FORMAT_RGBA}, {"rgb", PNG_FORMAT_RGB}, {"grey", PNG_FORMAT_GRAY},
+                 {"grey and alpha", PNG_FORMAT_GA}, {"palette", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP}};
+    const std::vector<std::uint8_t> full = encodePng(w, h, rgba);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // The picture in the kind's own pixel format, then written as that kind of PNG.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        std::vector<std::uint8_t> pixels, colormap;
+        if (kind.format & PNG_FORMAT_FLAG_COLORMAP) {
+            // Sixteen levels of grey as a palette, the pixels their indexes.
+            image.width = w;
+            image.height = h;
+            image.colormap_entries = 16;
+            colormap.assign(16 * 4, 255);
+            for (int i = 0; i < 16; ++i) colormap[i * 4] = colormap[i * 4 + 1] = colormap[i * 4 + 2] = static_cast<std::uint8_t>(i * 17);
+            pixels.resize(static_cast<std::size_t>(w) * h);
+            for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 16);
+        } else {
+            ASSERT_TRUE(png_image_begin_read_from_memory(&image, full.data(), full.size()));
+            image.format = kind.format;
+            pixels.resize(PNG_IMAGE_SIZE(image));
+            ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        }
+        image.format = kind.format;
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, colormap.data()));
+        std::vector<std::uint8_t> bytes(size);
+        ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, colormap.data()));
+        bytes.resize(size);
+
+        int ww = 0, wh = 0;
+        std::vector<std::uint8_t> whole;
+        ASSERT_TRUE(decodePng(bytes.data(), bytes.size(), ww, wh, whole));
+        shrinkToFit(ww, wh, whole, 10);
+        int sw = 0, sh = 0;
+        std::vector<std::uint8_t> streamed;
+        ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), 10, sw, sh, streamed));
+        EXPECT_EQ(sw, 10);
+        EXPECT_EQ(sh, 6);
+        EXPECT_EQ(sw, ww);
+        EXPECT_EQ(sh, wh);
+        ASSERT_EQ(streamed.size(), whole.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) worst = std::max(worst, std::abs(whole[i] - streamed[i]));
+        EXPECT_LE(worst, 2);
+    }
+    // A PNG cut short while its rows are read is refused, not half drawn.
+    const std::vector<std::uint8_t> cut(full.begin(), full.begin() + static_cast<long>(full.size() * 2 / 3));
+    int cw = 0, ch = 0;
+    std::vector<std::uint8_t> out;
+    EXPECT_FALSE(decodeImage(cut.data(), cut.size(), 10, cw, ch, out));
 }
 
 }  // namespace
