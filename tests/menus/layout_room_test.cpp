@@ -1,9 +1,11 @@
-// The shipped dialog layouts: what a dialog shows sits on its card, clear of the card's edges and with
-// about as much card above it as below.
+// Room in the shipped layouts: what a dialog shows sits on its card, clear of the card's edges and with
+// about as much card above it as below; the texts of a list item keep out of each other and its buttons.
 #include "GameFixture.h"
 
 #include "engine/LayoutFile.h"
 #include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +30,7 @@ constexpr float kMostImbalance = 40;
 
 }  // namespace
 
-class DialogLayoutTest : public GameFixture {
+class LayoutRoomTest : public GameFixture {
 protected:
     void SetUp() override {
         useBuiltAssets();
@@ -36,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(DialogLayoutTest, ContentSitsOnTheCardClearOfItsEdges) {
+TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
     const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
     std::vector<std::string> layouts;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
@@ -74,4 +76,37 @@ TEST_F(DialogLayoutTest, ContentSitsOnTheCardClearOfItsEdges) {
         EXPECT_LE(std::abs(top - bottom), kMostImbalance) << "card above the content " << top << ", below it " << bottom;
     }
     EXPECT_GT(dialogs, 0);
+}
+
+// The texts of the episode list's items are laid out in boxes the longest language fills (two lines for
+// the time attack's name where it is long), so boxes that meet mean texts that touch.
+TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
+    for (const char* path : {"interface/episodes/e_nature/e_select.csb", "interface/episodes/time_attack/e_select.csb"}) {
+        SCOPED_TRACE(path);
+        RefPtr<Node> root(layout::load(path));
+        ASSERT_NE(root, nullptr);
+        std::vector<Node*> texts, buttons;
+        std::deque<Node*> queue{root.get()};
+        while (!queue.empty()) {
+            Node* node = queue.front();
+            queue.pop_front();
+            if (!node->isVisible()) continue;
+            for (Node* child : node->getChildren()) queue.push_back(child);
+            if (dynamic_cast<ui::Text*>(node)) texts.push_back(node);
+            // The whole card is the play button; the others sit on it.
+            else if (dynamic_cast<ui::Button*>(node) && node->getName() != "EPISODE_PLAY") buttons.push_back(node);
+        }
+        ASSERT_GE(texts.size(), 2u);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Rect box = worldBox(texts[i]);
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (texts[j]->getParent() == texts[i]->getParent())
+                    EXPECT_FALSE(box.intersectsRect(worldBox(texts[j]))) << texts[i]->getName() << " meets " << texts[j]->getName();
+            }
+            for (Node* button : buttons) {
+                if (texts[i]->getParent() != button)
+                    EXPECT_FALSE(box.intersectsRect(worldBox(button))) << texts[i]->getName() << " meets " << button->getName();
+            }
+        }
+    }
 }
