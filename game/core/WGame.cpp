@@ -12,6 +12,7 @@
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
+#include "screens/WDialog.h"
 #include "screens/WScene.h"
 #include "screens/WSplashScene.h"
 #include "screens/WTransitionCrossFade.h"
@@ -26,6 +27,9 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Scheduler.h"
 #include "engine/Transition.h"
 
@@ -42,10 +46,21 @@ WGame::WGame()
       mTaskManager(std::make_unique<WTaskManager>()),
       mProductManager(std::make_unique<WProductManager>()),
       mAchievementsManager(std::make_unique<WAchievementsManager>()),
-      mTutorialManager(std::make_unique<WTutorialManager>()) {}
+      mTutorialManager(std::make_unique<WTutorialManager>()) {
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    mUserListeners[0] = events->addCustomEventListener(WUserEvent::CurrencyChanged, [](engine::EventCustom* event) {
+        WScene::updateUserCurrency(*static_cast<const bool*>(event->getUserData()));
+    });
+    mUserListeners[1] = events->addCustomEventListener(WUserEvent::SaveFailed, [](engine::EventCustom*) {
+        const WDataBase* data = WGame::getGame()->getDataBase();
+        WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate("LOC_SAVE_FAILED_DESC"), nullptr);
+    });
+}
 
 WGame::~WGame() {
-    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    engine::Director* director = engine::Director::getInstance();
+    for (auto& listener : mUserListeners) director->getEventDispatcher()->removeEventListener(listener.get());
+    director->getScheduler()->unscheduleUpdate(this);
     mScenes.clear();  // first, while the services the screens know of are still there
 }
 

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class EventListenerCustom;
+}
+
 class IWSocialShare;
 class WAchievementsManager;
 class WAdsManager;
@@ -108,4 +112,6 @@ private:
     std::map<std::string, engine::RefPtr<WScene>> mScenes;  // the screens, kept for the game's life
     WScene* mCurrentScene = nullptr;
     std::string mLang;
+    // What the profile tells the screens (WUserEvent): the currency counters and the failed-save message.
+    engine::RefPtr<engine::EventListenerCustom> mUserListeners[2];
 };

@@ -4,7 +4,6 @@
 #include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
-#include "screens/WScene.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -26,7 +25,7 @@ void WProductStars::apply(int amount) {
     if (game == nullptr || game->getUser() == nullptr) return;
     WUser* user = game->getUser();
     user->setIntData(WSave::StarsCount, WUtils::addSaturated(user->getIntData(WSave::StarsCount), amount));
-    WScene::updateUserCurrency(false);
+    WUser::notifyCurrencyChanged(false);
     // The animation controllers waiting for "anim_star" compare the name, not the pointer.
     static char animation[] = "anim_star";
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("animation", animation);

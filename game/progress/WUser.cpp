@@ -6,9 +6,9 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "progress/WSave.h"
-#include "screens/WDialog.h"
-#include "screens/WScene.h"
 
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -175,9 +175,7 @@ void WUser::tellPlayerOnce() {
     WScene* scene = game != nullptr ? game->getCurrentScene() : nullptr;
     if (scene == nullptr || scene == game->getScene("SPLASH") || game->getDataBase() == nullptr) return;
     mToldPlayer = true;
-    const WDataBase* dataBase = game->getDataBase();
-    WDialog::showOkDialog(dataBase->localizate("LOC_SAVE_FAILED_TITLE"), dataBase->localizate("LOC_SAVE_FAILED_DESC"),
-                          nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(WUserEvent::SaveFailed);
 }
 
 bool WUser::keepAside(const std::string& text) const {
@@ -324,14 +322,18 @@ float WUser::getFloatData(const std::string& key) const {
     return text.empty() ? 0.f : ccstof(text);
 }
 
+void WUser::notifyCurrencyChanged(bool animate) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(WUserEvent::CurrencyChanged, &animate);
+}
+
 void WUser::setEnergy(int value) {
     setIntData(WSave::Energy, value);
-    WScene::updateUserCurrency(true);
+    notifyCurrencyChanged(true);
 }
 
 void WUser::addEnergy(int amount) {
     setIntData(WSave::Energy, WUtils::addSaturated(getIntData(WSave::Energy), amount));
-    WScene::updateUserCurrency(amount != 0);
+    notifyCurrencyChanged(amount != 0);
 }
 
 void WUser::addCrownScore(int amount) {

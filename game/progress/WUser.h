@@ -7,6 +7,14 @@
 
 class WEpisode;
 
+// The engine's custom events by which the profile tells the screens about itself, without knowing them.
+namespace WUserEvent {
+// The energy or the star balance changed; the user data points to a bool: whether to animate the change.
+inline constexpr const char* CurrencyChanged = "user_currency";
+// The progress could not be saved and the player should be told, once.
+inline constexpr const char* SaveFailed = "user_save_failed";
+}  // namespace WUserEvent
+
 // One episode's progress in one language.
 struct WEpisodeSave {
     std::string id;
@@ -59,6 +67,8 @@ public:
     bool getBoolData(const std::string& key) const;
     float getFloatData(const std::string& key) const;
 
+    // Sends WUserEvent::CurrencyChanged.
+    static void notifyCurrencyChanged(bool animate);
     void setEnergy(int value);
     void addEnergy(int amount);
     // Adds to the crown score and to the crowns of this session.

@@ -146,6 +146,19 @@ TEST_F(LevelTest, WinIsDeclaredOnceJustAfterTheTenthWordAndSaved) {
     EXPECT_NE(saved.find(R"("CROWN_SCORE":"5")"), std::string::npos);
 }
 
+TEST_F(LevelTest, EnergyCounterFollowsTheProfileAlsoUnderADialog) {
+    openLevel();
+    auto* counter = WUtils::getChild<ui::Text>(mScene, "ENERGY_COUNT", true);
+    ASSERT_NE(counter, nullptr);
+    WUser* user = mGame->getUser();
+    user->addEnergy(7);
+    EXPECT_EQ(counter->getString(), std::to_string(user->getIntData(WSave::Energy)));
+    mDriver->strokeKey(KeyCode::Escape);
+    ASSERT_NE(topDialog(), nullptr) << "the scene is paused under its pause dialog";
+    user->setEnergy(3);
+    EXPECT_EQ(counter->getString(), "3");
+}
+
 TEST_F(LevelTest, PauseDialogHoldsTheClockAndLeadsOnward) {
     openLevel();
     mDriver->strokeKey(KeyCode::Escape);
