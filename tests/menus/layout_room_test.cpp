@@ -100,12 +100,14 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const Rect box = worldBox(texts[i]);
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                if (texts[j]->getParent() == texts[i]->getParent())
+                if (texts[j]->getParent() == texts[i]->getParent()) {
                     EXPECT_FALSE(box.intersectsRect(worldBox(texts[j]))) << texts[i]->getName() << " meets " << texts[j]->getName();
+                }
             }
             for (Node* button : buttons) {
-                if (texts[i]->getParent() != button)
+                if (texts[i]->getParent() != button) {
                     EXPECT_FALSE(box.intersectsRect(worldBox(button))) << texts[i]->getName() << " meets " << button->getName();
+                }
             }
         }
     }
