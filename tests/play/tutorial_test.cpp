@@ -15,6 +15,10 @@
 #include "engine/Scheduler.h"
 #include "engine/ui/LoadingBar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace engine;
 
 class TutorialTest : public LevelFixture {
@@ -71,6 +75,43 @@ TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
     EXPECT_EQ(tutorial->getStage(), -1);
     EXPECT_TRUE(clockRuns());
     EXPECT_EQ(tutorial->getLayout()->getParent(), nullptr);
+}
+
+// Each later stage's cloud leaves in sight what its text talks about: the clock (stage 2), the clock's stars
+// and the word count (stage 3).
+TEST_F(TutorialTest, LaterStagesLeaveWhatTheyTalkAboutInSight) {
+    openLevel(0, true);
+    WMainGameTutorial* tutorial = levelTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    mDriver->advance(0.8f);
+    spell(WUtils::toU8String(mScene->getWord()));
+    settle();
+    auto box = [](Node* node) {
+        const Size s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace({0, 0});
+        const Vec2 b = node->convertToWorldSpace({s.width, s.height});
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    const struct {
+        int stage;
+        std::vector<const char*> inSight;
+    } cases[] = {{2, {"TIMER_BAR"}}, {3, {"TIMER_BAR", "STAR3", "WORDS_PILL", "WORDS_COUNT"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        ASSERT_EQ(tutorial->getStage(), c.stage);
+        mDriver->advance(0.8f);  // the cloud has popped in
+        Node* stage = WUtils::getChildByNameRecursevly(tutorial->getLayout(), "STAGE_" + std::to_string(c.stage));
+        ASSERT_NE(stage, nullptr);
+        const Rect cloud = box(WUtils::getChildByNameRecursevly(stage, "CLOUD"));
+        for (const char* name : c.inSight) {
+            Node* node = WUtils::getChildByNameRecursevly(mScene, name);
+            ASSERT_NE(node, nullptr) << name;
+            // A star marker is a node around its button.
+            if (auto* star = node->getChildByName("STAR")) node = star;
+            EXPECT_FALSE(cloud.intersectsRect(box(node))) << "the cloud covers " << name;
+        }
+        mDriver->tap({360, 100});
+    }
 }
 
 // The guide's first stage pauses the level before its first frame: the clock bar shows a full clock in
