@@ -94,6 +94,7 @@ void WGameScene::onRestart() {
     WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
     WStatistic::wrongWords = 0;
     mCompleteWords = 0;
+    showWordsCount();
     WStatistic::hintUsedCount = 0;
     mRound.restart();
     sendLevelEvent("level_start", false);
@@ -114,8 +115,7 @@ void WGameScene::update(float dt) {
         mStarNodes[i]->runAction(Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
         mStarButtons[i]->setEnabled(lit);
     }
-    if (mWordsCount)
-        mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
+    showWordsCount();
     if (mCompleteWords >= WConsts::baseWordsToComplete) {
         // The tenth right word still draws an eleventh behind the board's fade, and that draw ends the
         // judging: the win waits for it, so it comes about 0.1 s after the tenth word, once, with the
@@ -128,8 +128,15 @@ void WGameScene::update(float dt) {
     showTimeUp(mTime <= 0);
     mRound.judge(mGameLayer, [this] {
         ++mCompleteWords;
+        // At once: the guide's second stage pauses the level right after its first word.
+        showWordsCount();
         addTime(WConsts::addWordTime);
     });
+}
+
+void WGameScene::showWordsCount() {
+    if (mWordsCount)
+        mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
 }
 
 void WGameScene::showTimeUp(bool up) {

@@ -65,6 +65,8 @@ public:
     engine::Layer* getGameLayer() const { return mGameLayer; }
 
 private:
+    // "WORDS_COUNT": the words found so far out of the words a level asks for.
+    void showWordsCount();
     // Fades the time-up sign in when the clock reaches zero and takes it away when a word brings time back.
     void showTimeUp(bool up);
     // The analytics record of this level with the fields every level event carries.

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,9 @@ TEST_F(TutorialTest, LaterStagesLeaveWhatTheyTalkAboutInSight) {
     mDriver->advance(0.8f);
     spell(WUtils::toU8String(mScene->getWord()));
     settle();
+    auto* count = WUtils::getChild<ui::Text>(mScene, "WORDS_COUNT", true);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "1/10") << "the paused level counts the word that brought the stage";
     auto box = [](Node* node) {
         const Size s = node->getContentSize();
         const Vec2 a = node->convertToWorldSpace({0, 0});
