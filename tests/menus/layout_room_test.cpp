@@ -2,6 +2,8 @@
 // about as much card above it as below; the texts of a list item keep out of each other and its buttons.
 #include "GameFixture.h"
 
+#include "core/WUtils.h"
+
 #include "engine/LayoutFile.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
@@ -85,6 +87,14 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
         SCOPED_TRACE(path);
         RefPtr<Node> root(layout::load(path));
         ASSERT_NE(root, nullptr);
+        // A locked episode's cover is looked at too: its price pill beside the lock.
+        Node* locked = root->getChildByName("ITEM") ? WUtils::getChildByNameRecursevly(root.get(), "LOCKED") : nullptr;
+        if (locked) {
+            locked->setVisible(true);
+            EXPECT_FALSE(worldBox(WUtils::getChildByNameRecursevly(locked, "LOCK_PILL"))
+                             .intersectsRect(worldBox(WUtils::getChildByNameRecursevly(locked, "LOCK"))))
+                << "the price pill runs into the lock";
+        }
         std::vector<Node*> texts, buttons;
         std::deque<Node*> queue{root.get()};
         while (!queue.empty()) {
