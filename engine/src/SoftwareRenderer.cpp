@@ -22,12 +22,25 @@ int wrapIndex(int i, int size, Texture2D::Wrap wrap) {
     return std::clamp(i, 0, size - 1);
 }
 
+// Each byte over 255 as a float, looked up instead of divided: the same values, for every texel read.
+struct ByteFractions {
+    float of[256];
+    ByteFractions() {
+        for (int i = 0; i < 256; ++i) of[i] = static_cast<float>(i) / 255.f;
+    }
+};
+const ByteFractions kFraction;
+
+// std::lround for values that are never negative: the sum is exact in double, so its floor is the
+// rounded value, halves away from zero, without the library call.
+inline long roundUp(float v) { return static_cast<long>(static_cast<double>(v) + 0.5); }
+
 Rgba texel(const Texture2D& t, int x, int y) {
     const auto& p = t.getTexParameters();
     x = wrapIndex(x, t.getPixelsWide(), p.wrapS);
     y = wrapIndex(y, t.getPixelsHigh(), p.wrapT);
     const std::uint8_t* px = &t.getPixels()[(static_cast<std::size_t>(y) * t.getPixelsWide() + x) * 4];
-    return {px[0] / 255.f, px[1] / 255.f, px[2] / 255.f, px[3] / 255.f};
+    return {kFraction.of[px[0]], kFraction.of[px[1]], kFraction.of[px[2]], kFraction.of[px[3]]};
 }
 
 Rgba sample(const Texture2D& t, float u, float v, bool magnified) {
@@ -188,16 +201,24 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
             }
             if (src.a <= 0) continue;
             std::uint8_t* dst = &mPixels[(static_cast<std::size_t>(y) * mWidth + x) * 4];
-            const float da = dst[3] / 255.f;
+            if (src.a == 1) {
+                // Opaque: the blend below comes to the source colour exactly; the same values, sooner.
+                dst[0] = static_cast<std::uint8_t>(roundUp(std::clamp(src.r, 0.f, 1.f) * 255));
+                dst[1] = static_cast<std::uint8_t>(roundUp(std::clamp(src.g, 0.f, 1.f) * 255));
+                dst[2] = static_cast<std::uint8_t>(roundUp(std::clamp(src.b, 0.f, 1.f) * 255));
+                dst[3] = 255;
+                continue;
+            }
+            const float da = kFraction.of[dst[3]];
             const float outA = src.a + da * (1 - src.a);
             auto blend = [&](float s, std::uint8_t d) {
-                const float v = (s * src.a + (d / 255.f) * da * (1 - src.a)) / outA;
-                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+                const float v = (s * src.a + kFraction.of[d] * da * (1 - src.a)) / outA;
+                return static_cast<std::uint8_t>(roundUp(std::clamp(v, 0.f, 1.f) * 255));
             };
             dst[0] = blend(src.r, dst[0]);
             dst[1] = blend(src.g, dst[1]);
             dst[2] = blend(src.b, dst[2]);
-            dst[3] = static_cast<std::uint8_t>(std::lround(outA * 255));
+            dst[3] = static_cast<std::uint8_t>(roundUp(outA * 255));
         }
     }
 }
