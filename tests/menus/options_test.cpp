@@ -79,6 +79,9 @@ TEST_F(OptionsTest, LanguagePageAndTheActiveNetwork) {
     EXPECT_FALSE(shown("LANGUAGES"));
     EXPECT_TRUE(shown("BTN_GROUP_FB"));
     EXPECT_FALSE(shown("BTN_GROUP_VK"));
+    tap("LOC_OPT_LANGUAGE");
+    EXPECT_TRUE(shown("LANGUAGES")) << "the row's word opens the page as its flag does";
+    tap("BTN_LANG_BACK");
     tap("BTN_LANG");
     EXPECT_TRUE(shown("LANGUAGES"));
     EXPECT_TRUE(WUtils::getChildByNameRecursevly(WUtils::getChildByNameRecursevly(mDialog, "EN"), "SELECTED")->isVisible());
