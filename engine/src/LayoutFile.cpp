@@ -328,7 +328,9 @@ Node* load(const std::string& path) {
         log("layout: \"%s\" is broken: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return build(*root);
+    Node* node = build(*root);
+    if (node != nullptr) node->setLayoutFile(path);
+    return node;
 }
 
 }  // namespace engine::layout

@@ -123,6 +123,10 @@ void WGame::init() {
     }
 }
 
+bool WGame::isFirstMiss(const std::string& layout, const std::string& name) {
+    return mMisses.emplace(layout, name).second;
+}
+
 void WGame::registerScene(const std::string& name, WScene* scene) {
     if (scene == nullptr || mScenes.count(name)) return;
     scene->setName(name);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -85,6 +86,9 @@ public:
     // such episode or level in the game language.
     bool openLevel(const std::string& episodeId, int level);
 
+    // True the first time a layout is found without a node of that name: the miss is logged once.
+    bool isFirstMiss(const std::string& layout, const std::string& name);
+
     // Registers a screen under a name (one reference held); used by start-up and by tests.
     void registerScene(const std::string& name, WScene* scene);
     WScene* getScene(const std::string& name) const;
@@ -114,4 +118,5 @@ private:
     std::string mLang;
     // What the profile tells the screens (WUserEvent): the currency counters and the failed-save message.
     engine::RefPtr<engine::EventListenerCustom> mUserListeners[2];
+    std::set<std::pair<std::string, std::string>> mMisses;  // layout and node name of each logged miss
 };

@@ -228,6 +228,39 @@ float xmlToFloat(const tinyxml2::XMLElement* element, const std::string& name, f
     return value ? toFloat(value) : def;
 }
 
+namespace {
+
+// The layout a search from root looked through: the one root lies in, else the first one below it.
+std::string layoutOf(engine::Node* root) {
+    for (engine::Node* node = root; node != nullptr; node = node->getParent()) {
+        if (!node->getLayoutFile().empty()) return node->getLayoutFile();
+    }
+    std::deque<engine::Node*> queue{root};
+    while (!queue.empty()) {
+        engine::Node* node = queue.front();
+        queue.pop_front();
+        if (!node->getLayoutFile().empty()) return node->getLayoutFile();
+        for (engine::Node* child : node->getChildren()) queue.push_back(child);
+    }
+    return {};
+}
+
+// A node the game looks for and the layout lacks is logged like a broken layout, once per layout and name.
+engine::Node* missing(engine::Node* root, const std::string& name) {
+    const std::string layout = layoutOf(root);
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->isFirstMiss(layout, name)) {
+        if (layout.empty())
+            engine::log("layout: no node \"%s\" under \"%s\", which no layout file made", name.c_str(),
+                        root->getName().c_str());
+        else
+            engine::log("layout: \"%s\" has no node \"%s\"", layout.c_str(), name.c_str());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {
     if (root == nullptr) return nullptr;
     std::deque<engine::Node*> queue{root};
@@ -237,14 +270,15 @@ engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& na
         if (engine::Node* found = node->getChildByName(name)) return found;
         for (engine::Node* child : node->getChildren()) queue.push_back(child);
     }
-    return nullptr;
+    return missing(root, name);
 }
 
 template <class T>
 T* getChild(engine::Node* node, const std::string& name, bool recursive) {
     if (node == nullptr) return nullptr;
-    engine::Node* found = recursive ? getChildByNameRecursevly(node, name) : node->getChildByName(name);
-    return dynamic_cast<T*>(found);
+    if (recursive) return dynamic_cast<T*>(getChildByNameRecursevly(node, name));
+    engine::Node* found = node->getChildByName(name);
+    return dynamic_cast<T*>(found != nullptr ? found : missing(node, name));
 }
 
 template engine::ui::Text* getChild<engine::ui::Text>(engine::Node*, const std::string&, bool);
@@ -258,6 +292,7 @@ engine::ui::Widget* loadAsWidget(const std::string& path) {
     if (widget == nullptr) return nullptr;
     widget->retain();
     widget->removeFromParent();
+    widget->setLayoutFile(path);
     return widget;
 }
 

@@ -279,3 +279,21 @@ TEST_F(LevelTest, LevelWithoutWordsDoesNotOpenAndSaysWhy) {
             << lines.size();
     }
 }
+
+TEST_F(LevelTest, NodeTheLayoutLacksIsLoggedWithTheLayoutOnce) {
+    openLevel();
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    Node* layer = mScene->getGameLayer();
+    EXPECT_NE(WUtils::getChildByNameRecursevly(layer, "TIMER_BAR"), nullptr);
+    EXPECT_EQ(lines.size(), 0u) << "a node that is there logs nothing";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(WUtils::getChildByNameRecursevly(layer, "NO_SUCH_NODE"), nullptr);
+        EXPECT_EQ(WUtils::getChild<ui::Text>(layer->getChildren().front(), "NOT_A_CHILD", false), nullptr);
+    }
+    setLogSink({});
+    const std::vector<std::string> expected = {
+        R"(layout: "interface/episodes/e_nature/e_game.csb" has no node "NO_SUCH_NODE")",
+        R"(layout: "interface/episodes/e_nature/e_game.csb" has no node "NOT_A_CHILD")"};
+    EXPECT_EQ(lines, expected) << "each miss once, naming the file";
+}

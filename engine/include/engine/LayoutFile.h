@@ -71,6 +71,7 @@ std::optional<NodeDesc> decode(const std::uint8_t* data, std::size_t size, std::
 Node* build(const NodeDesc& root);
 
 // Loads a compiled layout from the asset root; null, with a line in the log, when it is missing or broken.
+// The root remembers the path (Node::getLayoutFile), so that a lookup that misses can name the file.
 Node* load(const std::string& path);
 
 }  // namespace layout

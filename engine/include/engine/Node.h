@@ -88,6 +88,9 @@ public:
     const std::string& getName() const { return mName; }
     void setTag(int tag) { mTag = tag; }
     int getTag() const { return mTag; }
+    // The layout file this node is the root of (set by layout::load); empty for nodes no layout made.
+    void setLayoutFile(const std::string& path) { mLayoutFile = path; }
+    const std::string& getLayoutFile() const { return mLayoutFile; }
 
     void setLocalZOrder(int localZOrder);
     int getLocalZOrder() const { return mLocalZOrder; }
@@ -177,6 +180,7 @@ private:
     Node* mParent = nullptr;
     std::vector<Node*> mChildren;  // each retained
     std::string mName;
+    std::string mLayoutFile;
     int mTag = -1;
     int mLocalZOrder = 0;
 
