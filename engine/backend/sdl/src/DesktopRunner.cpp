@@ -127,6 +127,253 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+namespace {
+
+// SDL's own objects, each let go by its owner.
+// Made once SDL has started; SDL stops when it goes.
+struct SdlSession {
+    SdlSession() = default;
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession() { SDL_Quit(); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+using SdlRendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+
+// The running game in its window: the engine hooked up to the window, SDL's events turned into the
+// engine's, and the frame loop. The engine is unhooked before the window and its renderer go.
+class WindowLoop {
+public:
+    WindowLoop(Application& app, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* sdlRenderer)
+        : mApp(app), mOptions(options), mWindow(window), mSdlRenderer(sdlRenderer), mPlatform(options.language) {
+        mDirector = Director::getInstance();
+        SDL_GetRendererOutputSize(sdlRenderer, &mPixelsW, &mPixelsH);
+        auto view = std::make_unique<WindowView>();
+        view->setFrameSize({static_cast<float>(mPixelsW), static_cast<float>(mPixelsH)});
+        view->setTitle(options.title);
+        mView = view.get();
+        mDirector->setView(std::move(view));
+        auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, *mView);
+        mRenderer = renderer.get();
+        mDirector->setRenderer(std::move(renderer));
+        mDirector->setAudio(std::make_unique<SdlAudio>());
+        mDirector->setFontRasterizer(std::make_unique<FreeTypeFonts>());
+        mEvents = mDirector->getEventDispatcher();
+        app.setPlatform(&mPlatform);
+    }
+
+    ~WindowLoop() {
+        mDirector->getScheduler()->setWakeUpHook(nullptr);
+        mApp.setPlatform(nullptr);
+        Director::purge();  // textures go before the renderer they were uploaded to
+    }
+
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Launches the app and runs frames until the window closes or the counted frames are done.
+    int run();
+
+private:
+    void handle(const SDL_Event& e);
+    void onMouseButton(const SDL_MouseButtonEvent& e, bool down);
+    void onMouseMotion(const SDL_MouseMotionEvent& e);
+    void onKey(const SDL_KeyboardEvent& e, bool down);
+    void onWindow(const SDL_WindowEvent& e);
+    void wakeOnQueuedWork();
+    // The seconds between frames: the display's refresh, else the director's animation interval.
+    double frameInterval() const;
+    // One step of the engine, drawn and presented when the scene changed.
+    void step(bool lastFrame);
+    Vec2 toDesign(int x, int y) const;
+
+    Application& mApp;
+    const DesktopOptions& mOptions;
+    SDL_Window* mWindow;
+    SDL_Renderer* mSdlRenderer;
+    DesktopPlatform mPlatform;
+    Director* mDirector = nullptr;
+    EventDispatcher* mEvents = nullptr;
+    View* mView = nullptr;
+    SdlRenderer* mRenderer = nullptr;
+    int mPixelsW = 0, mPixelsH = 0;
+    int mExitCode = 0;
+    bool mRunning = false;
+    bool mInBackground = false;
+    bool mMouseDown = false;
+    Uint64 mLastFrameEnd = 0;
+    float mLastFrameWork = 0;
+    double mPlannedSleep = 0;  // how long the loop meant to sleep since the last frame
+};
+
+Vec2 WindowLoop::toDesign(int x, int y) const {
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(mWindow, &windowW, &windowH);
+    const float sx = static_cast<float>(mPixelsW) / static_cast<float>(windowW);
+    const float sy = static_cast<float>(mPixelsH) / static_cast<float>(windowH);
+    return mView->frameToDesign({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
+}
+
+void WindowLoop::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: mRunning = false; break;
+        case SDL_MOUSEBUTTONDOWN: onMouseButton(e.button, true); break;
+        case SDL_MOUSEBUTTONUP: onMouseButton(e.button, false); break;
+        case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
+        case SDL_KEYDOWN: onKey(e.key, true); break;
+        case SDL_KEYUP: onKey(e.key, false); break;
+        case SDL_TEXTINPUT:
+            mRenderer->invalidate();
+            mDirector->markSceneChanged();
+            mEvents->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text);
+            break;
+        case SDL_WINDOWEVENT: onWindow(e.window); break;
+        default: break;
+    }
+}
+
+// Input and window events may change what is shown: each calls for a new, whole frame.
+void WindowLoop::onMouseButton(const SDL_MouseButtonEvent& e, bool down) {
+    mRenderer->invalidate();
+    mDirector->markSceneChanged();
+    if (e.button != SDL_BUTTON_LEFT) return;
+    if (down) {
+        mMouseDown = true;
+        mEvents->dispatchTouch(EventTouch::Phase::Began, 0, toDesign(e.x, e.y));
+    } else if (mMouseDown) {
+        mMouseDown = false;
+        mEvents->dispatchTouch(EventTouch::Phase::Ended, 0, toDesign(e.x, e.y));
+    }
+}
+
+void WindowLoop::onMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (!mMouseDown) return;
+    mDirector->markSceneChanged();
+    mEvents->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.x, e.y));
+}
+
+void WindowLoop::onKey(const SDL_KeyboardEvent& e, bool down) {
+    mRenderer->invalidate();
+    mDirector->markSceneChanged();
+    if (!down) {
+        mEvents->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.keysym.sym));
+    } else if (!e.repeat || e.keysym.sym == SDLK_BACKSPACE) {
+        mEvents->dispatchKey(EventKeyboard::Kind::Pressed, translateKey(e.keysym.sym));
+    }
+}
+
+void WindowLoop::onWindow(const SDL_WindowEvent& e) {
+    mRenderer->invalidate();
+    mDirector->markSceneChanged();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!mInBackground) {
+                mInBackground = true;
+                mApp.applicationDidEnterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (mInBackground) {
+                mInBackground = false;
+                mApp.applicationWillEnterForeground();
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SDL_GetRendererOutputSize(mSdlRenderer, &mPixelsW, &mPixelsH);
+            mView->setFrameSize({static_cast<float>(mPixelsW), static_cast<float>(mPixelsH)});
+            break;
+        default: break;
+    }
+}
+
+// A function queued for the main thread from another thread wakes the loop from its sleep.
+void WindowLoop::wakeOnQueuedWork() {
+    const Uint32 wakeUpEvent = SDL_RegisterEvents(1);
+    if (wakeUpEvent == static_cast<Uint32>(-1)) return;
+    mDirector->getScheduler()->setWakeUpHook([wakeUpEvent] {
+        SDL_Event wake{};
+        wake.type = wakeUpEvent;
+        SDL_PushEvent(&wake);
+    });
+}
+
+// Frames come at the display's rate (vsync), and never faster than that or the animation interval
+// (1/60 s unless the app sets another) where vsync is not honoured, as on a virtual display.
+double WindowLoop::frameInterval() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(mWindow)), &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return mDirector->getAnimationInterval();
+}
+
+void WindowLoop::step(bool lastFrame) {
+    const Uint64 stepStart = SDL_GetPerformanceCounter();
+    const float dt = mOptions.fixedFrameTime > 0 ? mOptions.fixedFrameTime
+                                                 : frameStep(mLastFrameWork, secondsBetween(mLastFrameEnd, stepStart),
+                                                             static_cast<float>(mPlannedSleep));
+    // The screenshot reads the frame back: it must be drawn, changed or not.
+    if (lastFrame && !mOptions.screenshotPath.empty()) mDirector->markSceneChanged();
+    mDirector->mainLoop(dt);
+    if (mDirector->drewLastStep()) {
+        if (lastFrame && !mOptions.screenshotPath.empty() && !saveScreenshot(*mRenderer, mOptions.screenshotPath))
+            mExitCode = 1;
+        mRenderer->present();
+    }
+    mLastFrameEnd = SDL_GetPerformanceCounter();
+    mLastFrameWork = secondsBetween(stepStart, mLastFrameEnd);
+    mPlannedSleep = 0;
+}
+
+int WindowLoop::run() {
+    SDL_StartTextInput();
+    mExitCode = mApp.applicationDidFinishLaunching() ? 0 : 1;
+    if (mExitCode == 0 && mOptions.onLaunched) mOptions.onLaunched();
+    mRunning = mExitCode == 0;
+    mLastFrameEnd = SDL_GetPerformanceCounter();
+    unsigned long frames = 0;
+
+    wakeOnQueuedWork();
+    const Uint64 ticksPerFrame = static_cast<Uint64>(frameInterval() * static_cast<double>(SDL_GetPerformanceFrequency()));
+    Uint64 nextFrame = SDL_GetPerformanceCounter();
+
+    while (mRunning) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A counted run steps every frame; otherwise a frame comes only when the engine has work, and
+        // draws only when the scene's look changed.
+        double wait = 0;
+        if (!mDirector->isAnimating()) {
+            wait = 0.05;
+        } else {
+            const double untilFrame = now < nextFrame ? secondsBetween(now, nextFrame) : 0.0;
+            wait = mOptions.maxFrames
+                       ? untilFrame
+                       : sleepBeforeStep(untilFrame, mDirector->getTimeToNextWork(), secondsBetween(mLastFrameEnd, now));
+        }
+        SDL_Event e;
+        if (wait > 0) {
+            mPlannedSleep = std::max(mPlannedSleep, secondsBetween(mLastFrameEnd, now) + wait);
+            // Whole milliseconds, at most a second at a time: the loop looks again when it wakes.
+            const int ms = static_cast<int>(std::min(1000.0, std::ceil(wait * 1000)));
+            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+        }
+        while (mRunning && SDL_PollEvent(&e)) handle(e);
+        if (!mRunning) break;
+        if (wait > 0 || !mDirector->isAnimating()) continue;  // woken early or in the background: look again
+
+        const bool lastFrame = mOptions.maxFrames && ++frames >= mOptions.maxFrames;
+        step(lastFrame);
+        // The next frame is due one interval after this one was; a loop that fell behind starts over now.
+        nextFrame += ticksPerFrame;
+        if (nextFrame + ticksPerFrame < mLastFrameEnd) nextFrame = mLastFrameEnd;
+        if (lastFrame) mRunning = false;
+    }
+    return mExitCode;
+}
+
+}  // namespace
+
 int runDesktop(Application& app, const DesktopOptions& options) {
     int started = 0;
     {
@@ -137,200 +384,25 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         log("desktop: cannot start the video system: %s", SDL_GetError());
         return 1;
     }
+    const SdlSession session;
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && drawsNowhere(SDL_GetCurrentVideoDriver())) {
         log("%s", options.noDisplayMessage.c_str());
-        SDL_Quit();
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                      options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+                     &SDL_DestroyWindow);
     if (window == nullptr) {
         log("desktop: cannot open a window: %s", SDL_GetError());
-        SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (sdlRenderer == nullptr) {
+    SdlRendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC), &SDL_DestroyRenderer);
+    if (renderer == nullptr) {
         log("desktop: cannot draw in the window: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 1;
     }
-
-    Director* director = Director::getInstance();
-    int pixelsW = options.width, pixelsH = options.height;
-    SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
-    auto view = std::make_unique<WindowView>();
-    view->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
-    view->setTitle(options.title);
-    View* viewPtr = view.get();
-    director->setView(std::move(view));
-    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, *viewPtr);
-    SdlRenderer* rendererPtr = renderer.get();
-    director->setRenderer(std::move(renderer));
-    director->setAudio(std::make_unique<SdlAudio>());
-    director->setFontRasterizer(std::make_unique<FreeTypeFonts>());
-
-    DesktopPlatform platform(options.language);
-    app.setPlatform(&platform);
-    SDL_StartTextInput();
-
-    int exitCode = app.applicationDidFinishLaunching() ? 0 : 1;
-    if (exitCode == 0 && options.onLaunched) options.onLaunched();
-    bool running = exitCode == 0;
-    bool inBackground = false;
-    bool mouseDown = false;
-    Uint64 lastFrameEnd = SDL_GetPerformanceCounter();
-    float lastFrameWork = 0;
-    unsigned long frames = 0;
-    EventDispatcher* events = director->getEventDispatcher();
-
-    auto toDesign = [&](int x, int y) {
-        int windowW = 1, windowH = 1;
-        SDL_GetWindowSize(window, &windowW, &windowH);
-        const float sx = static_cast<float>(pixelsW) / static_cast<float>(windowW);
-        const float sy = static_cast<float>(pixelsH) / static_cast<float>(windowH);
-        return viewPtr->frameToDesign({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
-    };
-
-    // Events that may change what is shown (input, a window uncovered or resized) call for a new frame.
-    auto handle = [&](const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-            case SDL_TEXTINPUT:
-            case SDL_WINDOWEVENT:
-                rendererPtr->invalidate();
-                director->markSceneChanged();
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) director->markSceneChanged();
-                break;
-            default: break;
-        }
-        switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    events->dispatchTouch(EventTouch::Phase::Began, 0, toDesign(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) events->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    events->dispatchTouch(EventTouch::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat || e.key.keysym.sym == SDLK_BACKSPACE)
-                    events->dispatchKey(EventKeyboard::Kind::Pressed, translateKey(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP: events->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.key.keysym.sym)); break;
-            case SDL_TEXTINPUT: events->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text); break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                        if (!inBackground) {
-                            inBackground = true;
-                            app.applicationDidEnterBackground();
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        if (inBackground) {
-                            inBackground = false;
-                            app.applicationWillEnterForeground();
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        SDL_GetRendererOutputSize(sdlRenderer, &pixelsW, &pixelsH);
-                        viewPtr->setFrameSize({static_cast<float>(pixelsW), static_cast<float>(pixelsH)});
-                        break;
-                    default: break;
-                }
-                break;
-            default: break;
-        }
-    };
-
-    // A function queued for the main thread from another thread wakes the loop from its sleep.
-    const Uint32 wakeUpEvent = SDL_RegisterEvents(1);
-    if (wakeUpEvent != static_cast<Uint32>(-1)) {
-        director->getScheduler()->setWakeUpHook([wakeUpEvent] {
-            SDL_Event wake{};
-            wake.type = wakeUpEvent;
-            SDL_PushEvent(&wake);
-        });
-    }
-    // Frames come at the display's rate (vsync), and never faster than that or 60 Hz where vsync is not
-    // honoured (a virtual display): the loop sleeps until the next frame is due.
-    double interval = director->getAnimationInterval();
-    SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
-        interval = 1.0 / mode.refresh_rate;
-    const Uint64 ticksPerFrame = static_cast<Uint64>(interval * static_cast<double>(SDL_GetPerformanceFrequency()));
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
-    double plannedSleep = 0;  // how long the loop meant to sleep since the last frame
-
-    while (running) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A counted run steps every frame; otherwise a frame comes only when the engine has work, and
-        // draws only when the scene's look changed.
-        double wait = 0;
-        if (!director->isAnimating()) {
-            wait = 0.05;
-        } else {
-            const double untilFrame = now < nextFrame ? secondsBetween(now, nextFrame) : 0.0;
-            wait = options.maxFrames ? untilFrame
-                                     : sleepBeforeStep(untilFrame, director->getTimeToNextWork(), secondsBetween(lastFrameEnd, now));
-        }
-        SDL_Event e;
-        if (wait > 0) {
-            plannedSleep = std::max(plannedSleep, secondsBetween(lastFrameEnd, now) + wait);
-            // Whole milliseconds, at most a second at a time: the loop looks again when it wakes.
-            const int ms = static_cast<int>(std::min(1000.0, std::ceil(wait * 1000)));
-            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
-        }
-        while (running && SDL_PollEvent(&e)) handle(e);
-        if (!running) break;
-        if (wait > 0 || !director->isAnimating()) continue;  // woken early or in the background: look again
-
-        const Uint64 stepStart = SDL_GetPerformanceCounter();
-        const float dt = options.fixedFrameTime > 0 ? options.fixedFrameTime
-                                                    : frameStep(lastFrameWork, secondsBetween(lastFrameEnd, stepStart),
-                                                                static_cast<float>(plannedSleep));
-        const bool lastFrame = options.maxFrames && ++frames >= options.maxFrames;
-        // The screenshot reads the frame back: it must be drawn, changed or not.
-        if (lastFrame && !options.screenshotPath.empty()) director->markSceneChanged();
-        director->mainLoop(dt);
-        if (director->drewLastStep()) {
-            if (lastFrame && !options.screenshotPath.empty() && !saveScreenshot(*rendererPtr, options.screenshotPath))
-                exitCode = 1;
-            rendererPtr->present();
-        }
-        lastFrameEnd = SDL_GetPerformanceCounter();
-        lastFrameWork = secondsBetween(stepStart, lastFrameEnd);
-        plannedSleep = 0;
-        // The next frame is due one interval after this one was; a loop that fell behind starts over now.
-        nextFrame += ticksPerFrame;
-        if (nextFrame + ticksPerFrame < lastFrameEnd) nextFrame = lastFrameEnd;
-        if (lastFrame) running = false;
-    }
-
-    director->getScheduler()->setWakeUpHook(nullptr);
-    app.setPlatform(nullptr);
-    Director::purge();  // textures go before the renderer they were uploaded to
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return exitCode;
+    WindowLoop loop(app, options, window.get(), renderer.get());
+    return loop.run();
 }
 
 }  // namespace engine::sdl
