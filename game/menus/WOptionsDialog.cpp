@@ -60,16 +60,13 @@ bool WOptionsDialog::init() {
     mOptions = WUtils::getChildByNameRecursevly(this, "OPTIONS");
     mLanguages = WUtils::getChildByNameRecursevly(this, "LANGUAGES");
     mShownLoggedIn = false;
-    mBackKey = EventListenerKeyboard::create();
-    mBackKey->onKeyReleased = [this](KeyCode key, Event* event) {
-        if (key != KeyCode::Back) return;
-        event->stopPropagation();
+    // Escape (the back key) leaves the language list for the main page, and the main page for the screen.
+    onBackKey([this] {
         if (mLanguages && mLanguages->isVisible())
             showLanguages(false);
         else
             dismiss();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mBackKey.get(), this);
+    });
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace engine {
-class EventListenerKeyboard;
 class Texture2D;
 }  // namespace engine
 
@@ -34,6 +33,4 @@ private:
     engine::Node* mOptions = nullptr;
     engine::Node* mLanguages = nullptr;
     bool mShownLoggedIn = false;
-    // Escape (the back key) leaves the language list for the main page, and the main page for the screen.
-    engine::RefPtr<engine::EventListenerKeyboard> mBackKey;
 };

@@ -23,6 +23,11 @@ void WGameDialog::initScene(WGameScene* scene, WEpisode* episode) {
     mPause = false;
 }
 
+void WGameDialog::setPause(bool pause) {
+    mPause = pause;
+    if (pause) onBackKey([this] { dismiss(); });
+}
+
 void WGameDialog::onButtonClicked(ui::Button* button) {
     RefPtr<WGameDialog> keep(this);
     const std::string& name = button->getName();

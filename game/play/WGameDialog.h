@@ -10,7 +10,8 @@ class WGameDialog : public WDialog {
 public:
     static WGameDialog* create();
     void initScene(WGameScene* scene, WEpisode* episode);
-    void setPause(bool pause) { mPause = pause; }
+    // The pause dialog also resumes with the back key (Escape), the key that opened it.
+    void setPause(bool pause);
     bool isPause() const { return mPause; }
     // "BTN_MENU" to the episodes, "BTN_RESET" plays the level again, "BTN_CONTINUE" resumes (pause) or
     // goes on to the level map (win); every button closes the dialog.

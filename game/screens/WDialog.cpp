@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/KeyCode.h"
 #include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -82,6 +83,20 @@ void WDialog::applyOnButtonClicked() {
 
 void WDialog::dismiss() {
     if (mManager) mManager->dismissDialog(this);
+}
+
+void WDialog::onBackKey(std::function<void()> action) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (mBackKey) events->removeEventListener(mBackKey.get());
+    mBackKey = EventListenerKeyboard::create();
+    mBackKey->onKeyReleased = [this, action = std::move(action)](KeyCode key, Event* event) {
+        if (key != KeyCode::Back || mManager == nullptr || mManager->getDialogs().empty() ||
+            mManager->getDialogs().back() != this)
+            return;
+        event->stopPropagation();
+        action();
+    };
+    events->addEventListenerWithSceneGraphPriority(mBackKey.get(), this);
 }
 
 void WDialog::showOkDialog(const std::string& caption, const std::string& description, std::function<void()> callback) {

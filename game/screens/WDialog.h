@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/EventListener.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 
 #include <functional>
 #include <string>
@@ -28,6 +30,9 @@ public:
     void applyOnButtonClicked();
     // Asks the manager that shows the dialog to close it.
     void dismiss();
+    // Lets the device back key (Escape on the desktop) run action while this dialog is the top one: the
+    // screen's own back key is paused under a dialog, so a dialog that has a way back says so here.
+    void onBackKey(std::function<void()> action);
     virtual void onButtonClicked(engine::ui::Button*) {}
 
     void setManger(WDialogManager* manager) { mManager = manager; }
@@ -43,6 +48,7 @@ public:
 protected:
     WDialogManager* mManager = nullptr;
     engine::LayerColor* mBackgroundLayer = nullptr;  // child
+    engine::RefPtr<engine::EventListenerKeyboard> mBackKey;
 };
 
 class WOkDialog : public WDialog {

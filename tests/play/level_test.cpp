@@ -174,6 +174,14 @@ TEST_F(LevelTest, PauseDialogHoldsTheClockAndLeadsOnward) {
     EXPECT_LT(mScene->getTime(), held);
     EXPECT_TRUE(sent("level_exit").empty());
 
+    mDriver->strokeKey(KeyCode::Escape);
+    ASSERT_NE(topDialog(), nullptr);
+    const float again = mScene->getTime();
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_EQ(topDialog(), nullptr) << "the key that paused resumes";
+    mDriver->advance(0.5f);
+    EXPECT_LT(mScene->getTime(), again);
+
     spellAsked();
     settle();
     const std::size_t starts = sent("level_start").size();

@@ -181,4 +181,9 @@ TEST_F(TimeAttackTest, PauseContinueResumesTheGame) {
     EXPECT_EQ(topDialog(), nullptr);
     mDriver->advance(0.8f);
     EXPECT_EQ(mScene->mScore, 1) << "the game goes on where it stopped";
+
+    mDriver->strokeKey(KeyCode::Escape);
+    ASSERT_NE(topDialog(), nullptr);
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_EQ(topDialog(), nullptr) << "the key that paused resumes";
 }
