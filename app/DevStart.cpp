@@ -5,7 +5,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WEpisodeLevel.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "screens/WScene.h"
 

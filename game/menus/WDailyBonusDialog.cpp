@@ -5,7 +5,7 @@
 #include "core/WGame.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "menus/WInappDialog.h"
+#include "shop/WInappDialog.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"

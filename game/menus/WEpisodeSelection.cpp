@@ -7,7 +7,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WEpisodeLevel.h"
-#include "menus/WShopScene.h"
+#include "shop/WShop.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
@@ -218,7 +218,7 @@ void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
 void WEpisodeMoreStarsDialog::update(float dt) {
     WDialog::update(dt);
     for (const auto& [rowName, itemId] : WConsts::starsGameIdToProduct)
-        WShopScene::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+        WShop::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
 }
 
 void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {
@@ -229,8 +229,8 @@ void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {
     Node* row = button->getParent();
     auto it = row ? WConsts::starsGameIdToProduct.find(row->getName()) : WConsts::starsGameIdToProduct.end();
     if (it == WConsts::starsGameIdToProduct.end() || it->second != WConsts::inappStarAds) return;
-    if (WShopScene::isInappTimed(WConsts::inappStarAds)) {
-        WShopScene::showStillCooling(row);
+    if (WShop::isInappTimed(WConsts::inappStarAds)) {
+        WShop::showStillCooling(row);
         return;
     }
     if (WAdsManager* ads = WGame::getGame()->getAdsManager()) ads->showAds(WAds::RewardedVideo, WConsts::inappStarAds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/WScene.h"
+#include "shop/WShop.h"
 
 #include <string>
 
@@ -14,8 +15,7 @@ class Widget;
 }
 }  // namespace engine
 
-// The shop. Its static functions are the one way reward items are granted and timed, wherever the
-// grant comes from (the shop rows, the advertisement and social callbacks, the more-stars dialog).
+// The shop screen: the reward rows (WShop) on a page of their own.
 class WShopScene : public WScene {
 public:
     WShopScene();
@@ -32,28 +32,17 @@ public:
     // A row layout's widget, detached from its file; the caller keeps the reference it is given.
     engine::ui::Widget* loadInappWidget(const std::string& file) const;
 
-    // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
-    static void applyInapp(const std::string& itemId, int amount);
-    // True while a cooldown item waits after its last grant.
-    static bool isInappTimed(const std::string& itemId);
-    // Whole seconds a cooldown item still waits at game-clock time now; 0 when it is free or has no cooldown.
-    static int cooldownLeft(const std::string& itemId, int now);
-    // Shows a cooldown row's countdown ("TIME") or its idle look ("NO_TIME").
-    static void updateTimer(const std::string& itemId, engine::Node* row);
-    // Starts what a reward row offers: a video, the offer wall, an invitation, the group join.
-    static void clickInapp(const std::string& itemId);
-    // A tap on a button of a reward row (the button's parent): the row's offer, or, while the row waits out
-    // its cooldown, a shake of its countdown so the tap is seen to be heard.
-    static void onRowButton(engine::ui::Button* button);
-    // The shake of a cooling row's countdown ("TIME"); a shake already running is left to finish.
-    static void showStillCooling(engine::Node* row);
-    // Shows or hides every reward row below root and writes its amount.
-    static void updateInapps(engine::Node* root);
-    // Where rows that take less height than their scroll view sit in it.
-    enum class RowsAt { Top, Middle };
-    // Places the visible rows of a scroll view in two columns from the top (or, for a short list, around
-    // the middle); f is the share of the width the columns take.
-    static void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
+    // The reward items' grants and rows (WShop), under the shop's name.
+    static void applyInapp(const std::string& itemId, int amount) { WShop::applyInapp(itemId, amount); }
+    static bool isInappTimed(const std::string& itemId) { return WShop::isInappTimed(itemId); }
+    static int cooldownLeft(const std::string& itemId, int now) { return WShop::cooldownLeft(itemId, now); }
+    static void updateTimer(const std::string& itemId, engine::Node* row) { WShop::updateTimer(itemId, row); }
+    static void clickInapp(const std::string& itemId) { WShop::clickInapp(itemId); }
+    static void onRowButton(engine::ui::Button* button) { WShop::onRowButton(button); }
+    static void showStillCooling(engine::Node* row) { WShop::showStillCooling(row); }
+    static void updateInapps(engine::Node* root) { WShop::updateInapps(root); }
+    using RowsAt = WShop::RowsAt;
+    static void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top) { WShop::layoutRows(scroll, f, at); }
 
 private:
     engine::Node* mRoot = nullptr;

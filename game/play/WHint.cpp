@@ -7,7 +7,7 @@
 #include "core/WSoundManager.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"

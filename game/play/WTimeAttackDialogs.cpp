@@ -6,7 +6,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "play/WTimeAttack.h"
 #include "play/WWordRound.h"
 #include "progress/WSave.h"

@@ -9,7 +9,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "progress/WAchievementsManager.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"

@@ -5,8 +5,8 @@
 #include "core/WJSONReader.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
-#include "menus/WInappDialog.h"
-#include "menus/WShopScene.h"
+#include "shop/WInappDialog.h"
+#include "shop/WShop.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -35,12 +35,12 @@ void onMainThread(std::function<void()> task) { WGame::getGame()->getTaskManager
 void WAdsCallback::onAdsShown(bool done, const std::string& placement) {
     if (!done) return;
     if (placement == WConsts::inappShowAds)
-        WShopScene::applyInapp(WConsts::inappShowAds, -1);
+        WShop::applyInapp(WConsts::inappShowAds, -1);
     else if (placement == WConsts::inappStarAds)
-        WShopScene::applyInapp(WConsts::inappStarAds, -1);
+        WShop::applyInapp(WConsts::inappStarAds, -1);
 }
 
-void WAdsCallback::onOfferCompleted(WAds::Offer, int credits) { WShopScene::applyInapp(WConsts::inappSupersonic, credits); }
+void WAdsCallback::onOfferCompleted(WAds::Offer, int credits) { WShop::applyInapp(WConsts::inappSupersonic, credits); }
 
 void WFBCallback::onEvent(const std::string& json) {
     // The profile is main-thread data; the network may report from a thread of its own.
@@ -58,7 +58,7 @@ void WFBCallback::onEvent(const std::string& json) {
                 const std::string text = id.GetString();
                 if (text.empty() || std::find(rewarded.begin(), rewarded.end(), text) != rewarded.end()) continue;
                 rewarded.push_back(text);
-                WShopScene::applyInapp(WConsts::inappFBInvite, -1);
+                WShop::applyInapp(WConsts::inappFBInvite, -1);
             }
         }
         std::string saved;
@@ -76,12 +76,12 @@ void WVKCallback::onEvent(const std::string& json) {
         if (name == "get_friends") {
             mFriends = json;
         } else if (name == "invite") {
-            WShopScene::applyInapp(WConsts::inappVkInvite, -1);
+            WShop::applyInapp(WConsts::inappVkInvite, -1);
         } else if (name == "join") {
             WUser* user = WGame::getGame()->getUser();
             if (user->getBoolData("VK_JOIN")) return;
             user->setBoolData("VK_JOIN", true);
-            WShopScene::applyInapp(WConsts::inappVkJoin, -1);
+            WShop::applyInapp(WConsts::inappVkJoin, -1);
         }
     });
 }

@@ -4,7 +4,7 @@
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "menus/WEpisodeSelection.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "platform/desktop/WDesktopServices.h"
 #include "progress/WSave.h"

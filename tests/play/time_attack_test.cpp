@@ -6,7 +6,7 @@
 #include "core/WConsts.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "play/WTimeAttack.h"
 #include "play/WTimeAttackDialogs.h"
 #include "progress/WSave.h"

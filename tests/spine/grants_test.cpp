@@ -3,7 +3,7 @@
 
 #include "core/WConsts.h"
 #include "core/WUtils.h"
-#include "menus/WInappDialog.h"
+#include "shop/WInappDialog.h"
 #include "menus/WShopScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"

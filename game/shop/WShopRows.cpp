@@ -1,12 +1,12 @@
 // The reward rows of the shop: what a tap on a row starts, which rows show, and how they are laid out.
-#include "menus/WShopScene.h"
+#include "shop/WShop.h"
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -27,7 +27,7 @@ constexpr int kStillCoolingTag = 0x5110;
 
 }  // namespace
 
-void WShopScene::clickInapp(const std::string& itemId) {
+void WShop::clickInapp(const std::string& itemId) {
     if (isInappTimed(itemId)) return;
     WGame* game = WGame::getGame();
     if (itemId == WConsts::inappSupersonic) {
@@ -64,7 +64,7 @@ void WShopScene::clickInapp(const std::string& itemId) {
     }
 }
 
-void WShopScene::onRowButton(ui::Button* button) {
+void WShop::onRowButton(ui::Button* button) {
     Node* row = button ? button->getParent() : nullptr;
     if (row == nullptr) return;
     for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
@@ -77,7 +77,7 @@ void WShopScene::onRowButton(ui::Button* button) {
     }
 }
 
-void WShopScene::showStillCooling(Node* row) {
+void WShop::showStillCooling(Node* row) {
     Node* time = WUtils::getChildByNameRecursevly(row, "TIME");
     if (time == nullptr || time->getActionByTag(kStillCoolingTag) != nullptr) return;
     // A short "not yet" wiggle that ends where it began.
@@ -88,7 +88,7 @@ void WShopScene::showStillCooling(Node* row) {
     WGame::getGame()->getSoundManager()->playSound(WSound::click);
 }
 
-void WShopScene::updateInapps(Node* root) {
+void WShop::updateInapps(Node* root) {
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     IWSocialShare* active = game->getActiveSocialShare();
@@ -111,7 +111,7 @@ void WShopScene::updateInapps(Node* root) {
     }
 }
 
-void WShopScene::layoutRows(Node* node, float f, RowsAt at) {
+void WShop::layoutRows(Node* node, float f, RowsAt at) {
     auto* scroll = dynamic_cast<ui::ScrollView*>(node);
     if (scroll == nullptr || scroll->getChildren().empty()) return;
     const float width = scroll->getContentSize().width;

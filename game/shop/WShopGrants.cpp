@@ -1,15 +1,16 @@
 // The grant side of the shop: reward items granted, timed and announced.
-#include "menus/WShopScene.h"
+#include "shop/WShop.h"
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WStatistic.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
-#include "menus/WInappDialog.h"
+#include "shop/WInappDialog.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
+#include "screens/WScene.h"
 #include "services/WServices.h"
 
 #include "engine/Director.h"
@@ -20,7 +21,7 @@
 #include <algorithm>
 #include <limits>
 
-void WShopScene::applyInapp(const std::string& itemId, int amount) {
+void WShop::applyInapp(const std::string& itemId, int amount) {
     WGame::getGame()->getTaskManager()->addSyncTask([itemId, amount] {
         WGame* game = WGame::getGame();
         auto it = WConsts::inappsMap.find(itemId);
@@ -51,9 +52,9 @@ void WShopScene::applyInapp(const std::string& itemId, int amount) {
     });
 }
 
-bool WShopScene::isInappTimed(const std::string& itemId) { return cooldownLeft(itemId, WUtils::getTime()) > 0; }
+bool WShop::isInappTimed(const std::string& itemId) { return cooldownLeft(itemId, WUtils::getTime()) > 0; }
 
-int WShopScene::cooldownLeft(const std::string& itemId, int now) {
+int WShop::cooldownLeft(const std::string& itemId, int now) {
     auto it = WConsts::inappsMap.find(itemId);
     if (it == WConsts::inappsMap.end() || it->second.kind != 3) return 0;
     // Whole seconds: the game clock is near 3e8, where a float steps by 32 s.
@@ -62,7 +63,7 @@ int WShopScene::cooldownLeft(const std::string& itemId, int now) {
     return left > 0 ? static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max())) : 0;
 }
 
-void WShopScene::updateTimer(const std::string& itemId, engine::Node* row) {
+void WShop::updateTimer(const std::string& itemId, engine::Node* row) {
     auto it = WConsts::inappsMap.find(itemId);
     if (row == nullptr || it == WConsts::inappsMap.end() || it->second.kind != 3) return;
     const int left = cooldownLeft(itemId, WUtils::getTime());

@@ -1,4 +1,4 @@
-#include "menus/WInappDialog.h"
+#include "shop/WInappDialog.h"
 
 #include "core/WGame.h"
 #include "core/WUtils.h"

@@ -1,4 +1,4 @@
-#include "menus/WShopDialog.h"
+#include "shop/WShopDialog.h"
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
@@ -6,7 +6,7 @@
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
-#include "menus/WShopScene.h"
+#include "shop/WShop.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
@@ -71,9 +71,9 @@ void WShopDialog::fiilWithInapps() {
     }
     // Rows rebuilt after a grant come in after the dialog was shown and translated.
     WScene::applyLocalization(scroll);
-    WShopScene::updateInapps(this);
+    WShop::updateInapps(this);
     // The card is sized for the longest list: a shorter one sits in its middle, not under the title.
-    WShopScene::layoutRows(scroll, 0.9f, WShopScene::RowsAt::Middle);
+    WShop::layoutRows(scroll, 0.9f, WShop::RowsAt::Middle);
     applyOnButtonClicked();
     scheduleUpdate();
 }
@@ -81,7 +81,7 @@ void WShopDialog::fiilWithInapps() {
 void WShopDialog::update(float dt) {
     WDialog::update(dt);
     for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
-        WShopScene::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+        WShop::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
 }
 
 void WShopDialog::onButtonClicked(ui::Button* button) {
@@ -89,7 +89,7 @@ void WShopDialog::onButtonClicked(ui::Button* button) {
         dismiss();
         return;
     }
-    WShopScene::onRowButton(button);
+    WShop::onRowButton(button);
 }
 
 // --- Invite dialog -------------------------------------------------------------------------------

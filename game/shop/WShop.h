@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+// The one way reward items are granted and timed, wherever the grant comes from (the shop screen's and
+// the shop dialog's rows, the advertisement and social callbacks, the more-stars dialog), and the reward
+// rows both shops show. WShopScene offers the same functions under its own name.
+namespace WShop {
+
+// Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
+void applyInapp(const std::string& itemId, int amount);
+// True while a cooldown item waits after its last grant.
+bool isInappTimed(const std::string& itemId);
+// Whole seconds a cooldown item still waits at game-clock time now; 0 when it is free or has no cooldown.
+int cooldownLeft(const std::string& itemId, int now);
+// Shows a cooldown row's countdown ("TIME") or its idle look ("NO_TIME").
+void updateTimer(const std::string& itemId, engine::Node* row);
+// Starts what a reward row offers: a video, the offer wall, an invitation, the group join.
+void clickInapp(const std::string& itemId);
+// A tap on a button of a reward row (the button's parent): the row's offer, or, while the row waits out
+// its cooldown, a shake of its countdown so the tap is seen to be heard.
+void onRowButton(engine::ui::Button* button);
+// The shake of a cooling row's countdown ("TIME"); a shake already running is left to finish.
+void showStillCooling(engine::Node* row);
+// Shows or hides every reward row below root and writes its amount.
+void updateInapps(engine::Node* root);
+// Where rows that take less height than their scroll view sit in it.
+enum class RowsAt { Top, Middle };
+// Places the visible rows of a scroll view in two columns from the top (or, for a short list, around
+// the middle); f is the share of the width the columns take.
+void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
+
+}  // namespace WShop
