@@ -6,6 +6,7 @@
 
 #include "engine/LayoutFile.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -117,6 +118,37 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
             for (Node* button : buttons) {
                 if (texts[i]->getParent() != button) {
                     EXPECT_FALSE(box.intersectsRect(worldBox(button))) << texts[i]->getName() << " meets " << button->getName();
+                }
+            }
+        }
+    }
+}
+
+// A button's label keeps off the pictures the button carries beside it (an icon, a price tag), unless it is
+// written on one of them.
+TEST_F(LayoutRoomTest, ButtonLabelsKeepOffTheirIcons) {
+    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
+        if (entry.path().extension() != ".csb") continue;
+        const std::string path = std::filesystem::relative(entry.path(), assets).string();
+        RefPtr<Node> root(layout::load(path));
+        ASSERT_NE(root, nullptr) << path;
+        std::deque<Node*> queue{root.get()};
+        while (!queue.empty()) {
+            Node* node = queue.front();
+            queue.pop_front();
+            for (Node* child : node->getChildren()) queue.push_back(child);
+            if (dynamic_cast<ui::Button*>(node) == nullptr) continue;
+            for (Node* text : node->getChildren()) {
+                if (dynamic_cast<ui::Text*>(text) == nullptr || !text->isVisible()) continue;
+                const Rect label = worldBox(text);
+                for (Node* icon : node->getChildren()) {
+                    // Unnamed: the button's own picture.
+                    if (dynamic_cast<Sprite*>(icon) == nullptr || icon->getName().empty() || !icon->isVisible()) continue;
+                    const Rect picture = worldBox(icon);
+                    const bool on = label.getMinX() >= picture.getMinX() - 0.5f && label.getMaxX() <= picture.getMaxX() + 0.5f;
+                    EXPECT_TRUE(on || !label.intersectsRect(picture))
+                        << path << ": " << text->getName() << " runs into " << icon->getName();
                 }
             }
         }
