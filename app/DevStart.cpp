@@ -4,7 +4,6 @@
 #include "core/WGame.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WEpisodeLevel.h"
 #include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "screens/WScene.h"
@@ -81,13 +80,8 @@ void DevStart::install() const {
             return;
         }
         if (target.level < 0) {
-            WEpisode* found = findEpisode(game, target.episode);
-            auto* map = found ? dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")) : nullptr;
-            if (map == nullptr) {
+            if (!game->openEpisodeMap(findEpisode(game, target.episode), "cross"))
                 engine::log("orvello: there is no episode \"%s\"", target.episode.c_str());
-                return;
-            }
-            map->initWithEpisode(found);
             return;
         }
         if (!game->openLevel(target.episode, target.level)) {

@@ -167,6 +167,14 @@ void WGame::loadAllScenes() {
     createAndRegister<WTimeAttack>(WConsts::STIME_ATTACK);
 }
 
+bool WGame::openEpisodeMap(WEpisode* episode, const std::string& kind) {
+    if (episode == nullptr) return false;
+    auto* map = dynamic_cast<WEpisodeLevel*>(changeScene(WConsts::SEPISODE_LEVEL, kind));
+    if (map == nullptr) return false;
+    map->initWithEpisode(episode);
+    return true;
+}
+
 bool WGame::openLevel(const std::string& episodeId, int level) {
     for (int i = 0; i < mDataBase->getEpisodeCount(); ++i) {
         WEpisode* episode = mDataBase->getEpisode(i);

@@ -16,6 +16,7 @@ class WAchievementsManager;
 class WAdsManager;
 class WDailyQuestsManager;
 class WDataBase;
+class WEpisode;
 class WProductManager;
 class WScene;
 class WSocialService;
@@ -85,6 +86,9 @@ public:
     // Switches to the level game and sets it up for a level of an episode (by id); false when there is no
     // such episode or level in the game language.
     bool openLevel(const std::string& episodeId, int level);
+    // Switches to the level map (transition as for changeScene) and builds it for the episode; false when
+    // there is no episode or no level map screen.
+    bool openEpisodeMap(WEpisode* episode, const std::string& kind);
 
     // True the first time a layout is found without a node of that name: the miss is logged once.
     bool isFirstMiss(const std::string& layout, const std::string& name);

@@ -6,7 +6,6 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WEpisodeLevel.h"
 #include "shop/WShop.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -151,8 +150,7 @@ void WEpisodeSelection::onPlayClick(Ref*, WEpisode* episode) {
     const WEpisodeSave* save = episode ? user->getEpisodeSave(episode) : nullptr;
     if (save == nullptr) return;
     if (!save->locked) {
-        if (auto* map = dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "cross")))
-            map->initWithEpisode(episode);
+        game->openEpisodeMap(episode, "cross");
         return;
     }
     const int price = WUtils::toInt(episode->getInfo("price"));

@@ -4,7 +4,6 @@
 #include "core/WGame.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "menus/WEpisodeLevel.h"
 #include "play/WGameScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -42,10 +41,7 @@ void WGameDialog::onButtonClicked(ui::Button* button) {
         if (mPause && mScene) mScene->onInterstitialShow(false);
         if (mScene) mScene->restart();
     } else if (name == "BTN_CONTINUE") {
-        if (mScene && mScene->isComplete()) {
-            if (auto* map = dynamic_cast<WEpisodeLevel*>(game->changeScene(WConsts::SEPISODE_LEVEL, "fade")))
-                map->initWithEpisode(mEpisode);
-        }
+        if (mScene && mScene->isComplete()) game->openEpisodeMap(mEpisode, "fade");
     }
     dismiss();
 }
