@@ -227,6 +227,34 @@ int pixelsOf(float side) {
     return static_cast<int>(std::ceil(std::min(side, static_cast<float>(kMaxTextureSide))));
 }
 
+// The box's coverage kept only around its ink, with a clear texel beside it within the box, placed in
+// the box: the same picture to draw and sample, in a part of the memory.
+RefPtr<Texture2D> trimmed(int width, int height, const std::vector<std::uint8_t>& alpha) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = &alpha[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) x0 = x1 = y0 = y1 = 0;  // no ink: one clear texel
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(width - 1, x1 + 1);
+    y1 = std::min(height - 1, y1 + 1);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&alpha[static_cast<std::size_t>(y0 + y) * width + x0], w, &kept[static_cast<std::size_t>(y) * w]);
+    RefPtr<Texture2D> picture = Texture2D::createWithAlpha(w, h, std::move(kept));
+    if (picture) picture->setPlacement(width, height, x0, y0);
+    return picture;
+}
+
 }  // namespace
 
 RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
@@ -257,8 +285,7 @@ RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
     const int width = std::clamp(boxW > 0 ? boxW : textW, 1, kMaxTextureSide);
     const int height = std::clamp(boxH > 0 ? boxH : textH, 1, kMaxTextureSide);
 
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height, 0);
 
     int top = 0;
     if (request.vAlign == TextVAlignment::Center) top = (height - textH) / 2;
@@ -286,15 +313,14 @@ RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
                 for (int col = 0; col < g.width; ++col) {
                     const int px = x + g.left + col;
                     if (px < 0 || px >= width) continue;
-                    std::uint8_t& alpha = rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3];
-                    alpha = std::max(alpha, g.coverage[static_cast<std::size_t>(row) * g.width + col]);
+                    std::uint8_t& a = alpha[static_cast<std::size_t>(py) * width + px];
+                    a = std::max(a, g.coverage[static_cast<std::size_t>(row) * g.width + col]);
                 }
             }
             x += g.advance;
         }
     }
-    Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(rgba));
-    return texture;
+    return trimmed(width, height, alpha);
 }
 
 }  // namespace engine

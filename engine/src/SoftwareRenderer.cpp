@@ -37,16 +37,20 @@ inline long roundUp(float v) { return static_cast<long>(static_cast<double>(v) +
 
 Rgba texel(const Texture2D& t, int x, int y) {
     const auto& p = t.getTexParameters();
-    x = wrapIndex(x, t.getPixelsWide(), p.wrapS);
-    y = wrapIndex(y, t.getPixelsHigh(), p.wrapT);
-    const std::uint8_t* px = &t.getPixels()[(static_cast<std::size_t>(y) * t.getPixelsWide() + x) * 4];
+    // Indices over the whole picture; a stored part is clear around it.
+    x = wrapIndex(x, t.getWholeWide(), p.wrapS) - t.getOffsetX();
+    y = wrapIndex(y, t.getWholeHigh(), p.wrapT) - t.getOffsetY();
+    if (x < 0 || y < 0 || x >= t.getPixelsWide() || y >= t.getPixelsHigh()) return {1, 1, 1, 0};
+    const std::size_t at = static_cast<std::size_t>(y) * t.getPixelsWide() + x;
+    if (t.getFormat() == Texture2D::Format::Alpha) return {1, 1, 1, kFraction.of[t.getPixels()[at]]};
+    const std::uint8_t* px = &t.getPixels()[at * 4];
     return {kFraction.of[px[0]], kFraction.of[px[1]], kFraction.of[px[2]], kFraction.of[px[3]]};
 }
 
 Rgba sample(const Texture2D& t, float u, float v, bool magnified) {
     const auto& p = t.getTexParameters();
-    const float x = u * static_cast<float>(t.getPixelsWide());
-    const float y = v * static_cast<float>(t.getPixelsHigh());
+    const float x = u * static_cast<float>(t.getWholeWide());
+    const float y = v * static_cast<float>(t.getWholeHigh());
     const Texture2D::Filter filter = magnified ? p.magFilter : p.minFilter;
     if (filter == Texture2D::Filter::Nearest)
         return texel(t, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
@@ -145,8 +149,8 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
     bool magnified = true;
     if (texture) {
         const Vec2 b = mView.designToFrame(vb0.position);
-        const float du = (vb0.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getPixelsWide());
-        const float dv = (vb0.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getPixelsHigh());
+        const float du = (vb0.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getWholeWide());
+        const float dv = (vb0.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getWholeHigh());
         const float pixels = a.distance(b);
         magnified = pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
     }

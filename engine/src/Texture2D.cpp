@@ -20,6 +20,10 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<std::u
     return createObject<Texture2D>(width, height, std::move(rgba));
 }
 
+Texture2D* Texture2D::createWithAlpha(int width, int height, std::vector<std::uint8_t> alpha) {
+    return createObject<Texture2D>(width, height, std::move(alpha), Format::Alpha);
+}
+
 Texture2D* Texture2D::createWithPngData(const std::uint8_t* data, std::size_t size) {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
@@ -35,9 +39,25 @@ Texture2D* Texture2D::createWithImageData(const std::uint8_t* data, std::size_t 
 }
 
 bool Texture2D::init(int width, int height, std::vector<std::uint8_t> rgba) {
+    return init(width, height, std::move(rgba), Format::Rgba);
+}
+
+bool Texture2D::init(int width, int height, std::vector<std::uint8_t> pixels, Format format) {
     if (width <= 0 || height <= 0) return false;
-    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
-    setPixels(width, height, std::move(rgba));
+    const std::size_t bytes = format == Format::Alpha ? 1 : 4;
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytes) return false;
+    setPixels(width, height, std::move(pixels));
+    mFormat = format;
+    return true;
+}
+
+bool Texture2D::setPlacement(int wholeWidth, int wholeHeight, int offsetX, int offsetY) {
+    if (offsetX < 0 || offsetY < 0 || offsetX + mWidth > wholeWidth || offsetY + mHeight > wholeHeight) return false;
+    mWholeWidth = wholeWidth;
+    mWholeHeight = wholeHeight;
+    mOffsetX = offsetX;
+    mOffsetY = offsetY;
+    ++mVersion;
     return true;
 }
 
@@ -47,8 +67,10 @@ void Texture2D::setTexParameters(const Parameters& parameters) {
 }
 
 void Texture2D::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
-    mWidth = width;
-    mHeight = height;
+    mFormat = Format::Rgba;
+    mWidth = mWholeWidth = width;
+    mHeight = mWholeHeight = height;
+    mOffsetX = mOffsetY = 0;
     mPixels = std::move(rgba);
     ++mVersion;
 }

@@ -37,7 +37,9 @@ bool isShrunk(FontRasterizer& fonts, const Label& label) {
     RefPtr<Texture2D> fitted(fonts.render(request));
     request.shrinkToFit = false;
     RefPtr<Texture2D> asked(fonts.render(request));
-    return fitted && asked && fitted->getPixels() != asked->getPixels();
+    if (!fitted || !asked) return false;
+    return fitted->getPixels() != asked->getPixels() || fitted->getOffsetX() != asked->getOffsetX() ||
+           fitted->getOffsetY() != asked->getOffsetY() || fitted->getPixelsWide() != asked->getPixelsWide();
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 namespace engine {
 
-// A picture in memory: straight-alpha RGBA pixels, top row first, plus how it is sampled. Renderers
-// keep their own copy (a GPU texture) in the backend slot and refresh it when the version changes.
+// A picture in memory: straight-alpha RGBA pixels, or alpha alone (white where covered: text), top row
+// first, plus how it is sampled. Renderers keep their own copy (a GPU texture) in the backend slot and
+// refresh it when the version changes.
 class Texture2D : public Ref {
 public:
+    enum class Format { Rgba, Alpha };
     enum class Filter { Linear, Nearest };
     enum class Wrap { Clamp, Repeat };
     struct Parameters {
@@ -29,15 +31,32 @@ public:
     };
 
     static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // One byte a pixel: a white picture whose alpha is that byte, a quarter of the memory.
+    static Texture2D* createWithAlpha(int width, int height, std::vector<std::uint8_t> alpha);
     // Decodes a PNG file's bytes; null when they are not a PNG.
     static Texture2D* createWithPngData(const std::uint8_t* data, std::size_t size);
     // Decodes a PNG or a JPEG, told apart by their first bytes; null for anything else.
     static Texture2D* createWithImageData(const std::uint8_t* data, std::size_t size);
     bool init(int width, int height, std::vector<std::uint8_t> rgba);
+    bool init(int width, int height, std::vector<std::uint8_t> pixels, Format format);
 
+    // The stored pixels.
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
-    Size getContentSize() const { return {static_cast<float>(mWidth), static_cast<float>(mHeight)}; }
+    // The picture drawn and sampled: the stored pixels, or the whole they are part of (see setPlacement).
+    int getWholeWide() const { return mWholeWidth; }
+    int getWholeHigh() const { return mWholeHeight; }
+    int getOffsetX() const { return mOffsetX; }
+    int getOffsetY() const { return mOffsetY; }
+    Size getContentSize() const { return {static_cast<float>(mWholeWidth), static_cast<float>(mWholeHeight)}; }
+    // Makes the stored pixels the part at (offsetX, offsetY), top-left, of a wholeWidth x wholeHeight
+    // picture that is clear elsewhere (text kept only around its ink): texture coordinates run over the
+    // whole. For clamped pictures whose stored part has a clear texel beside it wherever the whole goes on,
+    // so that a sampler clamping to the part reads what the whole holds. False when it does not fit.
+    bool setPlacement(int wholeWidth, int wholeHeight, int offsetX, int offsetY);
+    Format getFormat() const { return mFormat; }
+    // Bytes of one pixel: 4 (RGBA) or 1 (alpha).
+    int getBytesPerPixel() const { return mFormat == Format::Alpha ? 1 : 4; }
     const std::vector<std::uint8_t>& getPixels() const { return mPixels; }
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     unsigned getVersion() const { return mVersion; }
@@ -52,7 +71,12 @@ public:
 private:
     int mWidth = 0;
     int mHeight = 0;
+    int mWholeWidth = 0;
+    int mWholeHeight = 0;
+    int mOffsetX = 0;
+    int mOffsetY = 0;
     std::vector<std::uint8_t> mPixels;
+    Format mFormat = Format::Rgba;
     unsigned mVersion = 0;
     Parameters mParameters;
     mutable std::unique_ptr<BackendData> mBackend;

@@ -34,6 +34,21 @@ std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
     return out;
 }
 
+// The RGBA that SDL can take for a picture: an alpha-only one becomes white with that alpha only for the
+// upload (premultiplied white is the alpha in every channel), so its kept copy stays one byte a pixel.
+std::vector<std::uint8_t> uploadPixels(const Texture2D& picture, bool premultiply) {
+    if (picture.getFormat() != Texture2D::Format::Alpha)
+        return premultiply ? premultiplied(picture.getPixels()) : picture.getPixels();
+    const std::vector<std::uint8_t>& alpha = picture.getPixels();
+    std::vector<std::uint8_t> out(alpha.size() * 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        const std::uint8_t white = premultiply ? alpha[i] : 255;
+        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = white;
+        out[i * 4 + 3] = alpha[i];
+    }
+    return out;
+}
+
 SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std::shared_ptr<bool>& alive,
                     SDL_BlendMode blend, bool premultiply) {
     auto* data = static_cast<Upload*>(picture.getBackendData());
@@ -54,8 +69,8 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std:
         data->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           picture.getPixelsWide(), picture.getPixelsHigh());
         if (data->texture == nullptr) return nullptr;
-        if (premultiply) {
-            SDL_UpdateTexture(data->texture, nullptr, premultiplied(picture.getPixels()).data(), picture.getPixelsWide() * 4);
+        if (premultiply || picture.getFormat() == Texture2D::Format::Alpha) {
+            SDL_UpdateTexture(data->texture, nullptr, uploadPixels(picture, premultiply).data(), picture.getPixelsWide() * 4);
         } else {
             SDL_UpdateTexture(data->texture, nullptr, picture.getPixels().data(), picture.getPixelsWide() * 4);
         }
@@ -180,6 +195,10 @@ void SdlRenderer::drawNow(const Texture2D* texture, const Vertex* vertices, std:
             return;
         }
     }
+    if (texture && (texture->getWholeWide() != texture->getPixelsWide() || texture->getWholeHigh() != texture->getPixelsHigh())) {
+        if (vertexCount == 4) drawPart(texture, vertices);
+        return;
+    }
     std::vector<SDL_Vertex> out(vertexCount);
     for (std::size_t i = 0; i < vertexCount; ++i) out[i] = toSdl(mView, vertices[i], mPremultiplied, mFlipHeight);
     std::vector<int> idx(indices, indices + indexCount);
@@ -187,19 +206,56 @@ void SdlRenderer::drawNow(const Texture2D* texture, const Vertex* vertices, std:
                        static_cast<int>(idx.size()));
 }
 
+namespace {
+
+// Where texture coordinates (u, v) lie inside q, a quad from drawQuad: u runs along q0→q1, v along q1→q2
+// (v grows towards q0/q1).
+Vec2 quadPoint(const Vertex* q, float u, float v) {
+    const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x;
+    const float vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
+    const float s = (u - u0) / (u1 - u0);
+    const float t = (v - vTop) / (vBottom - vTop);  // 0 at the top edge (q3, q2), 1 at the bottom (q0, q1)
+    const Vec2 top = q[3].position + (q[2].position - q[3].position) * s;
+    const Vec2 bottom = q[0].position + (q[1].position - q[0].position) * s;
+    return top + (bottom - top) * t;
+}
+
+}  // namespace
+
+void SdlRenderer::drawPart(const Texture2D* texture, const Vertex* q) {
+    SDL_Texture* sdlTexture = uploaded(*texture);
+    if (sdlTexture == nullptr) return;
+    const float wholeW = static_cast<float>(texture->getWholeWide()), wholeH = static_cast<float>(texture->getWholeHigh());
+    const float partW = static_cast<float>(texture->getPixelsWide()), partH = static_cast<float>(texture->getPixelsHigh());
+    // The part's edges in the whole's coordinates, within what the quad shows of it.
+    const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x, vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
+    if (u1 <= u0 || vBottom <= vTop) return;
+    const float ua = std::max(u0, static_cast<float>(texture->getOffsetX()) / wholeW);
+    const float ub = std::min(u1, (static_cast<float>(texture->getOffsetX()) + partW) / wholeW);
+    const float va = std::max(vTop, static_cast<float>(texture->getOffsetY()) / wholeH);
+    const float vb = std::min(vBottom, (static_cast<float>(texture->getOffsetY()) + partH) / wholeH);
+    if (ub <= ua || vb <= va) return;
+    auto inPart = [&](float u, float v) {
+        return Vec2{std::clamp((u * wholeW - static_cast<float>(texture->getOffsetX())) / partW, 0.f, 1.f),
+                    std::clamp((v * wholeH - static_cast<float>(texture->getOffsetY())) / partH, 0.f, 1.f)};
+    };
+    const Vertex corners[4] = {
+        {quadPoint(q, ua, vb), inPart(ua, vb), q[0].color},
+        {quadPoint(q, ub, vb), inPart(ub, vb), q[0].color},
+        {quadPoint(q, ub, va), inPart(ub, va), q[0].color},
+        {quadPoint(q, ua, va), inPart(ua, va), q[0].color},
+    };
+    SDL_Vertex out[4];
+    for (int i = 0; i < 4; ++i) out[i] = toSdl(mView, corners[i], mPremultiplied, mFlipHeight);
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(mRenderer, sdlTexture, out, 4, indices, 6);
+}
+
 void SdlRenderer::drawTiled(const Texture2D* texture, const Vertex* q) {
-    // q is a quad from drawQuad: u runs along q0→q1, v along q1→q2 (v grows towards q0/q1).
     SDL_Texture* sdlTexture = uploaded(*texture);
     const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x;
     const float vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
-    auto at = [&](float u, float v) {
-        // Bilinear position inside the quad for texture coordinates (u, v).
-        const float s = (u - u0) / (u1 - u0);
-        const float t = (v - vTop) / (vBottom - vTop);  // 0 at the top edge (q3, q2), 1 at the bottom (q0, q1)
-        const Vec2 top = q[3].position + (q[2].position - q[3].position) * s;
-        const Vec2 bottom = q[0].position + (q[1].position - q[0].position) * s;
-        return top + (bottom - top) * t;
-    };
+    auto at = [&](float u, float v) { return quadPoint(q, u, v); };
     const int iu0 = static_cast<int>(std::floor(u0)), iu1 = static_cast<int>(std::ceil(u1));
     const int iv0 = static_cast<int>(std::floor(vTop)), iv1 = static_cast<int>(std::ceil(vBottom));
     for (int iv = iv0; iv < iv1; ++iv) {
@@ -339,7 +395,7 @@ bool SdlRenderer::sameUprightQuadPixels(const Vertex* p, const Vertex* q, std::s
     Span px, py, qx, qy;
     if (!spans(p, px, py) || !spans(q, qx, qy) || !(p[0].color == q[0].color)) return false;
     // Texture coordinates at the centres may differ by float noise only: far below a filtering step.
-    const double w = texture ? texture->getPixelsWide() : 1, h = texture ? texture->getPixelsHigh() : 1;
+    const double w = texture ? texture->getWholeWide() : 1, h = texture ? texture->getWholeHigh() : 1;
     const double step = 1.0 / 1024;
     auto close = [step](const Span& s, const Span& t, double size) {
         return s.first == t.first && s.end == t.end && std::abs(s.at0 - t.at0) * size < step &&

@@ -82,6 +82,9 @@ private:
     void showKept() const;
     void applyClip();
     void drawTiled(const Texture2D* texture, const Vertex* quad);
+    // A quad of a picture that is stored only in part (text kept around its ink): SDL takes texture
+    // coordinates within the uploaded part only, so the quad is cut down to where the part lies.
+    void drawPart(const Texture2D* texture, const Vertex* quad);
     SDL_Texture* uploaded(const Texture2D& texture);
 
     SDL_Renderer* mRenderer;
