@@ -119,13 +119,20 @@ void WInviteDialog::update(float dt) {
 
 void WInviteDialog::fillFriendList() {
     mFilled = true;
+    const bool any = addFriendRows();
+    // The answer has come: the wait line goes, and an answer without friends says so.
+    if (Node* wait = WUtils::getChildByNameRecursevly(this, "LOC_FRIENDS_WAIT")) wait->setVisible(false);
+    if (Node* none = WUtils::getChildByNameRecursevly(this, "LOC_FRIENDS_NONE")) none->setVisible(!any);
+}
+
+bool WInviteDialog::addFriendRows() {
     auto* scroll = WUtils::getChild<ui::ScrollView>(this, "SCROLL", true);
-    if (scroll == nullptr) return;
+    if (scroll == nullptr) return false;
     rapidjson::Document doc;
-    if (!WJSONReader::parse(doc, WVKCallback::mFriends) || !doc.IsObject()) return;
+    if (!WJSONReader::parse(doc, WVKCallback::mFriends) || !doc.IsObject()) return false;
     const rapidjson::Value& root = doc;
     auto users = root.FindMember("users");
-    if (users == root.MemberEnd() || !users->value.IsArray()) return;
+    if (users == root.MemberEnd() || !users->value.IsArray()) return false;
     auto text = [](const rapidjson::Value& v, const char* key) {
         auto it = v.FindMember(key);
         return (it != v.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
@@ -162,7 +169,7 @@ void WInviteDialog::fillFriendList() {
             });
         }
     }
-    if (rows.empty()) return;
+    if (rows.empty()) return false;
     // The rows arrive after the dialog was shown and translated.
     WScene::applyLocalization(scroll);
     const float rowHeight = rows.front()->getContentSize().height;
@@ -171,6 +178,7 @@ void WInviteDialog::fillFriendList() {
     const float top = scroll->getInnerContainerSize().height;
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i]->setPosition(0, top - static_cast<float>(i + 1) * rows[i]->getContentSize().height);
+    return true;
 }
 
 void WInviteDialog::onButtonClicked(ui::Button* button) {

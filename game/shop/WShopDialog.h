@@ -32,10 +32,15 @@ public:
     bool init() override;
     static void show();
 
+    // Builds the list from the network's answer; until it comes a wait line shows, and an answer without
+    // friends says so.
     void fillFriendList();
     void update(float dt) override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:
+    // One row per friend of the answer; false when there is none.
+    bool addFriendRows();
+
     bool mFilled = false;
 };

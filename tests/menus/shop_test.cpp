@@ -224,3 +224,35 @@ TEST_F(ShopTest, InviteListIsTranslatedAndStartsAtTheTop) {
     EXPECT_NEAR(rowTop, viewTop, 0.5f) << "a short list starts at the top";
     WVKCallback::mFriends.clear();
 }
+
+// The invite list shows a wait line until the network answers, then the friends, or a line saying there are
+// none to invite.
+TEST_F(ShopTest, InviteListSaysWhileItWaitsAndWhenNobodyCame) {
+    const struct {
+        const char* answer;
+        std::size_t rows;
+    } cases[] = {
+        {R"({"name":"get_friends","users":[{"id":"1","name":"Ann","avatar":""}]})", 1},
+        {R"({"name":"get_friends","users":[]})", 0},
+        {R"({"name":"get_friends"})", 0},
+    };
+    mGame->changeScene("screen", "");
+    mDriver->advance(0.5f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        WInviteDialog::show();
+        mDriver->advance(0.5f);
+        WDialog* dialog = mScreen->getDialogManager()->getDialogs().back();
+        EXPECT_TRUE(shown(find(dialog, "LOC_FRIENDS_WAIT")));
+        EXPECT_FALSE(shown(find(dialog, "LOC_FRIENDS_NONE")));
+        WVKCallback::mFriends = c.answer;
+        mDriver->step();
+        auto* scroll = WUtils::getChild<ui::ScrollView>(dialog, "SCROLL", true);
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->getInnerContainer()->getChildren().size(), c.rows);
+        EXPECT_FALSE(shown(find(dialog, "LOC_FRIENDS_WAIT")));
+        EXPECT_EQ(shown(find(dialog, "LOC_FRIENDS_NONE")), c.rows == 0);
+        mScreen->getDialogManager()->dismissAll();
+        WVKCallback::mFriends.clear();
+    }
+}
