@@ -69,10 +69,13 @@ void WShop::updateTimer(const std::string& itemId, engine::Node* row) {
     const int left = cooldownLeft(itemId, WUtils::getTime());
     auto* time = WUtils::getChild<engine::ui::Text>(row, "TIME", true);
     engine::Node* idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
+    // The waiting look of the button, which stays still while a tap shakes the countdown.
+    engine::Node* wait = WUtils::getChildByNameRecursevly(row, "WAIT");
     const bool cooling = left > 0;
     if (time) {
         time->setVisible(cooling);
         if (cooling) time->setString(WUtils::timeToString(left));
     }
     if (idle) idle->setVisible(!cooling);
+    if (wait) wait->setVisible(cooling);
 }

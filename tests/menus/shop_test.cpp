@@ -122,11 +122,17 @@ TEST_F(ShopTest, CoolingVideoShowsItsTimeInsteadOfGetAndAnswersATap) {
         const std::string left = text(row, "TIME");
         EXPECT_TRUE(left == "14:00" || left == "14 00" || left == "13:59" || left == "13 59") << left;
 
+        Node* wait = find(row, "WAIT");
+        EXPECT_TRUE(shown(wait)) << "the button looks spent";
+        const Vec2 waitAt = wait->convertToWorldSpace({0, 0});
+
         const int energy = user->getIntData(WSave::Energy);
         const Vec2 at = time->getPosition();
         tapNode(find(row, "BTN_GET"));
         EXPECT_EQ(videosAsked(), 0) << "no video while it cools down";
         EXPECT_GT(time->getNumberOfRunningActions(), 0u) << "but the countdown answers the tap";
+        mDriver->advance(0.1f);
+        EXPECT_EQ(wait->convertToWorldSpace({0, 0}), waitAt) << "and the spent look stays over the button";
         mDriver->advance(0.5f);
         EXPECT_EQ(time->getPosition(), at) << "and ends where it began";
         EXPECT_EQ(user->getIntData(WSave::Energy), energy);
@@ -134,6 +140,7 @@ TEST_F(ShopTest, CoolingVideoShowsItsTimeInsteadOfGetAndAnswersATap) {
         user->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 900);
         mDriver->step();
         EXPECT_FALSE(shown(time));
+        EXPECT_FALSE(shown(wait));
         EXPECT_TRUE(shown(find(row, "LOC_SHOP_GET")));
         tapNode(find(row, "BTN_GET"));
         EXPECT_EQ(videosAsked(), 1) << "a cooled-down row plays its video";
@@ -153,6 +160,7 @@ TEST_F(ShopTest, MoreStarsVideoAnswersATapWhileCooling) {
     mDriver->advance(0.5f);
     Node* time = find(dialog, "TIME");
     ASSERT_TRUE(shown(time));
+    EXPECT_TRUE(shown(find(dialog, "WAIT"))) << "the video button looks spent";
     tapNode(find(dialog, "BTN_BUY"));
     EXPECT_TRUE(mAds->shown.empty() || mAds->shown.back().second != "star_ads") << "no video while it cools down";
     EXPECT_GT(time->getNumberOfRunningActions(), 0u) << "but the countdown answers the tap";
