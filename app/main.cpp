@@ -9,15 +9,18 @@
 
 #include "core/WApplication.h"
 #include "platform/desktop/WDesktopApp.h"
+#include "screens/WSplashScene.h"
 
 #include "engine/FileUtils.h"
 #include "engine/sdl/DesktopRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     engine::sdl::DesktopOptions options;
     std::string assets = findAssetRoot();
     std::string dataDir = defaultDataDir();
@@ -65,6 +68,13 @@ int main(int argc, char** argv) {
         return engine::sdl::runDesktop(app, options);
     }
     WDesktopApp app;
-    options.onLaunched = [&start] { start.install(); };
+    // The splash's half second runs from launch; a screenshot run counts frames alone, to show the moment
+    // the headless shot does.
+    const bool countLaunch = options.screenshotPath.empty();
+    options.onLaunched = [&start, launched, countLaunch] {
+        if (countLaunch)
+            WSplashScene::countLaunchTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - launched).count());
+        start.install();
+    };
     return engine::sdl::runDesktop(app, options);
 }

@@ -25,6 +25,10 @@ bool WSplashScene::init() {
     return true;
 }
 
+void WSplashScene::countLaunchTime(float seconds) {
+    if (seconds > 0) sCountdown -= seconds;
+}
+
 void WSplashScene::update(float dt) {
     WScene::update(dt);
     sCountdown -= dt;

@@ -10,6 +10,11 @@ public:
     bool init() override;
     void update(float dt) override;
 
+    // Counts the time the program spent starting before the splash's first frame (opening the window,
+    // setting up drawing) towards its half second, so the play menu follows half a second after launch
+    // rather than after the first frame. For the splash already created, before its first frame.
+    static void countLaunchTime(float seconds);
+
 private:
     // One splash per run; both live with it.
     static float sCountdown;

@@ -247,6 +247,31 @@ TEST_F(GameTest, SplashLoadsOnItsFirstFrameAndLeavesAfterHalfASecond) {
     EXPECT_EQ(mGame->getCurrentScene()->getName(), WConsts::SPLAY);
 }
 
+// The desktop counts its start-up before the first frame into the splash's half second.
+TEST_F(GameTest, SplashCountsTheLaunchTimeItIsGiven) {
+    const struct {
+        float launch;
+        float leavesAfter;  // seconds of frames after the loading frame
+    } cases[] = {{0.2f, 0.3f}, {0.f, 0.5f}, {-1.f, 0.5f}, {0.7f, 0.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launch);
+        makeGame();
+        WScene* splash = mGame->runGame();
+        mGame->registerScene(WConsts::SPLAY, WScene::createScene<WScene>());
+        WSplashScene::countLaunchTime(c.launch);
+        Director::getInstance()->runWithScene(splash);
+        mDriver->step();
+        mDriver->step();  // loads
+        int frames = 0;
+        while (mGame->getCurrentScene() == splash && frames < 100) {
+            mDriver->step();
+            ++frames;
+        }
+        EXPECT_NEAR(frames * mDriver->getFrameTime(), c.leavesAfter, 0.04);
+        EXPECT_EQ(mGame->getCurrentScene()->getName(), WConsts::SPLAY);
+    }
+}
+
 TEST_F(GameTest, SplashAfterASlowLoadLeavesAtOnce) {
     makeGame();
     WScene* splash = mGame->runGame();
