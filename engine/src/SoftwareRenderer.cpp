@@ -5,14 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-struct Rgba {
-    float r, g, b, a;  // 0 … 1
-};
+using raster::TexelPair;
+
+// x / 255 rounded to the nearest, for 0 <= x <= 255 * 255, without a division.
+inline unsigned div255(unsigned x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
 
 int wrapIndex(int i, int size, Texture2D::Wrap wrap) {
     if (wrap == Texture2D::Wrap::Repeat) {
@@ -22,53 +28,159 @@ int wrapIndex(int i, int size, Texture2D::Wrap wrap) {
     return std::clamp(i, 0, size - 1);
 }
 
-// Each byte over 255 as a float, looked up instead of divided: the same values, for every texel read.
-struct ByteFractions {
-    float of[256];
-    ByteFractions() {
-        for (int i = 0; i < 256; ++i) of[i] = static_cast<float>(i) / 255.f;
+struct Rgba8 {
+    unsigned r, g, b, a;
+};
+
+// A texel as read: RGBA, white with its alpha for an alpha-only picture, clear outside the stored part.
+struct Texel {
+    std::uint8_t c[4];
+};
+
+// What a sampler needs of a picture: its bytes and how many make a texel.
+struct Picture {
+    const std::uint8_t* pixels;
+    bool alphaOnly;
+
+    // `row` and `column` are byte offsets (-1: outside the stored part, where the picture is clear).
+    Texel at(int row, int column) const {
+        if (row < 0 || column < 0) return {{255, 255, 255, 0}};
+        const std::uint8_t* p = pixels + row + column;
+        if (alphaOnly) return {{255, 255, 255, *p}};
+        Texel t;
+        std::memcpy(t.c, p, 4);
+        return t;
     }
 };
-const ByteFractions kFraction;
 
-// std::lround for values that are never negative: the sum is exact in double, so its floor is the
-// rounded value, halves away from zero, without the library call.
-inline long roundUp(float v) { return static_cast<long>(static_cast<double>(v) + 0.5); }
+// The common picture: RGBA, all of it stored, so every offset is inside it.
+struct WholeRgba {
+    const std::uint8_t* pixels;
 
-Rgba texel(const Texture2D& t, int x, int y) {
-    const auto& p = t.getTexParameters();
-    // Indices over the whole picture; a stored part is clear around it.
-    x = wrapIndex(x, t.getWholeWide(), p.wrapS) - t.getOffsetX();
-    y = wrapIndex(y, t.getWholeHigh(), p.wrapT) - t.getOffsetY();
-    if (x < 0 || y < 0 || x >= t.getPixelsWide() || y >= t.getPixelsHigh()) return {1, 1, 1, 0};
-    const std::size_t at = static_cast<std::size_t>(y) * t.getPixelsWide() + x;
-    if (t.getFormat() == Texture2D::Format::Alpha) return {1, 1, 1, kFraction.of[t.getPixels()[at]]};
-    const std::uint8_t* px = &t.getPixels()[at * 4];
-    return {kFraction.of[px[0]], kFraction.of[px[1]], kFraction.of[px[2]], kFraction.of[px[3]]};
-}
+    Texel at(int row, int column) const {
+        Texel t;
+        std::memcpy(t.c, pixels + row + column, 4);
+        return t;
+    }
+};
 
-Rgba sample(const Texture2D& t, float u, float v, bool magnified) {
-    const auto& p = t.getTexParameters();
-    const float x = u * static_cast<float>(t.getWholeWide());
-    const float y = v * static_cast<float>(t.getWholeHigh());
-    const Texture2D::Filter filter = magnified ? p.magFilter : p.minFilter;
-    if (filter == Texture2D::Filter::Nearest)
-        return texel(t, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-    const float fx = x - 0.5f, fy = y - 0.5f;
-    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    const float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
-    const Rgba c00 = texel(t, x0, y0), c10 = texel(t, x0 + 1, y0), c01 = texel(t, x0, y0 + 1),
-               c11 = texel(t, x0 + 1, y0 + 1);
-    // Weighted by alpha so transparent neighbours do not darken edges.
-    auto mix = [&](float Rgba::*ch) {
-        const float top = (c00.*ch * c00.a) * (1 - ax) + (c10.*ch * c10.a) * ax;
-        const float bottom = (c01.*ch * c01.a) * (1 - ax) + (c11.*ch * c11.a) * ax;
-        return top * (1 - ay) + bottom * ay;
+// The four texels mixed by their weights, each weighted by its alpha so that transparent neighbours do not
+// darken edges; straight alpha out.
+template <class Reader>
+inline Rgba8 filter(const Reader& picture, TexelPair row, TexelPair column) {
+    const Texel t00 = picture.at(row.first, column.first);
+    const unsigned wx = column.weight, wy = row.weight;
+    if (wx == 0 && wy == 0) return {t00.c[0], t00.c[1], t00.c[2], t00.c[3]};
+    const Texel t10 = picture.at(row.first, column.second), t01 = picture.at(row.second, column.first),
+                t11 = picture.at(row.second, column.second);
+    const std::uint8_t *c00 = t00.c, *c10 = t10.c, *c01 = t01.c, *c11 = t11.c;
+    const unsigned w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
+    if ((c00[3] & c10[3] & c01[3] & c11[3]) == 255) {
+        auto mix = [&](int c) { return (c00[c] * w00 + c10[c] * w10 + c01[c] * w01 + c11[c] * w11 + 32768) >> 16; };
+        return {mix(0), mix(1), mix(2), 255};
+    }
+    const unsigned a00 = c00[3] * w00, a10 = c10[3] * w10, a01 = c01[3] * w01, a11 = c11[3] * w11;
+    const unsigned alpha = a00 + a10 + a01 + a11;  // at most 255 << 16
+    if (alpha == 0) return {0, 0, 0, 0};
+    auto mix = [&](int c) {
+        // At most 255 * 255 << 16: fits in 32 bits.
+        return (c00[c] * a00 + c10[c] * a10 + c01[c] * a01 + c11[c] * a11 + alpha / 2) / alpha;
     };
-    const float a = (c00.a * (1 - ax) + c10.a * ax) * (1 - ay) + (c01.a * (1 - ax) + c11.a * ax) * ay;
-    if (a <= 0) return {0, 0, 0, 0};
-    return {mix(&Rgba::r) / a, mix(&Rgba::g) / a, mix(&Rgba::b) / a, a};
+    return {mix(0), mix(1), mix(2), (alpha + 32768) >> 16};
 }
+
+// Source over what is there, in 8-bit steps as the window's blending does them.
+inline void blend(std::uint8_t* dst, Rgba8 src) {
+    if (src.a == 0) return;
+    if (src.a == 255) {
+        dst[0] = static_cast<std::uint8_t>(src.r);
+        dst[1] = static_cast<std::uint8_t>(src.g);
+        dst[2] = static_cast<std::uint8_t>(src.b);
+        dst[3] = 255;
+        return;
+    }
+    const unsigned keep = 255 - src.a;
+    if (dst[3] == 255) {
+        dst[0] = static_cast<std::uint8_t>(div255(src.r * src.a + dst[0] * keep));
+        dst[1] = static_cast<std::uint8_t>(div255(src.g * src.a + dst[1] * keep));
+        dst[2] = static_cast<std::uint8_t>(div255(src.b * src.a + dst[2] * keep));
+        return;
+    }
+    // Over a see-through pixel the picture keeps straight alpha: colours divided by the alpha they end with.
+    const unsigned da = dst[3];
+    const unsigned outA = src.a * 255 + da * keep;  // alpha × 255
+    auto mix = [&](unsigned s, unsigned d) { return (s * src.a * 255 + d * da * keep + outA / 2) / outA; };
+    dst[0] = static_cast<std::uint8_t>(mix(src.r, dst[0]));
+    dst[1] = static_cast<std::uint8_t>(mix(src.g, dst[1]));
+    dst[2] = static_cast<std::uint8_t>(mix(src.b, dst[2]));
+    dst[3] = static_cast<std::uint8_t>(div255(outA));
+}
+
+inline Rgba8 tinted(Rgba8 t, Color4B tint) {
+    return {div255(t.r * tint.r), div255(t.g * tint.g), div255(t.b * tint.b), div255(t.a * tint.a)};
+}
+
+// Texture positions in texels, in 1/2^24 of a texel: fine enough that stepping one along a row of pixels
+// stays within a 256th of a texel of the exact value.
+constexpr int kTexelBits = 24;
+
+std::int64_t toTexelFixed(double texels) {
+    // Far beyond any picture's repeats; keeps the conversion defined.
+    const double v = std::clamp(texels, -1e9, 1e9) * (1 << kTexelBits) + 0.5;
+    // floor without the library call
+    const auto t = static_cast<std::int64_t>(v);
+    return t - (static_cast<double>(t) > v);
+}
+
+// One axis of a picture as sampled: its whole size, how it wraps, where its stored part lies and the
+// bytes from one stored texel to the next.
+struct Axis {
+    int whole;
+    Texture2D::Wrap wrap;
+    int offset, stored, scale;
+};
+
+// Where one texture position lands, with the weight in 1/256 as GL's 8-bit filtering has it. Nearest
+// sampling is the same with one texel and no weight.
+TexelPair texelPair(std::int64_t position, const Axis& axis, bool linear) {
+    // Indices over the whole picture; only a part of it may be stored.
+    auto stored = [&](int i) {
+        i = wrapIndex(i, axis.whole, axis.wrap) - axis.offset;
+        return i < 0 || i >= axis.stored ? -1 : i * axis.scale;
+    };
+    if (!linear) {
+        const int i = stored(static_cast<int>(position >> kTexelBits));
+        return {i, i, 0};
+    }
+    // The position between texel centres in 1/256, rounded.
+    const std::int64_t q =
+        (position - (std::int64_t{1} << (kTexelBits - 1)) + (1 << (kTexelBits - 9))) >> (kTexelBits - 8);
+    const int i = static_cast<int>(q >> 8);
+    return {stored(i), stored(i + 1), static_cast<unsigned>(q & 255)};
+}
+
+// The two axes of a picture and its bytes, as the sampler reads them.
+struct Sampled {
+    Picture picture;
+    Axis across, down;
+    bool wholeRgba;  // read as WholeRgba
+    explicit Sampled(const Texture2D& t)
+        : picture{t.getPixels().data(), t.getFormat() == Texture2D::Format::Alpha},
+          across{t.getWholeWide(), t.getTexParameters().wrapS, t.getOffsetX(), t.getPixelsWide(), t.getBytesPerPixel()},
+          down{t.getWholeHigh(), t.getTexParameters().wrapT, t.getOffsetY(), t.getPixelsHigh(),
+               t.getPixelsWide() * t.getBytesPerPixel()},
+          wholeRgba(!picture.alphaOnly && t.getOffsetX() == 0 && t.getOffsetY() == 0 &&
+                    t.getPixelsWide() == t.getWholeWide() && t.getPixelsHigh() == t.getWholeHigh()) {}
+
+    // Calls `draw` with the fastest reader that reads this picture right.
+    template <class Draw>
+    void withReader(Draw&& draw) const {
+        if (wholeRgba)
+            draw(WholeRgba{picture.pixels});
+        else
+            draw(picture);
+    }
+};
 
 }  // namespace
 
@@ -78,13 +190,19 @@ void SoftwareRenderer::beginFrame(Color4F clear) {
     const Size frame = mView.getFrameSize();
     mWidth = std::max(1, static_cast<int>(frame.width));
     mHeight = std::max(1, static_cast<int>(frame.height));
-    mPixels.assign(static_cast<std::size_t>(mWidth) * mHeight * 4, 0);
+    mPixels.resize(static_cast<std::size_t>(mWidth) * mHeight * 4);
     const std::uint8_t c[4] = {static_cast<std::uint8_t>(std::lround(clear.r * 255)),
                                static_cast<std::uint8_t>(std::lround(clear.g * 255)),
                                static_cast<std::uint8_t>(std::lround(clear.b * 255)),
                                static_cast<std::uint8_t>(std::lround(clear.a * 255))};
-    for (std::size_t i = 0; i < mPixels.size(); i += 4) std::copy(c, c + 4, &mPixels[i]);
+    fillRow(mPixels.data(), static_cast<std::size_t>(mWidth) * mHeight, c);
     mClips.clear();
+}
+
+void SoftwareRenderer::fillRow(std::uint8_t* dst, std::size_t count, const std::uint8_t rgba[4]) {
+    std::uint32_t word;
+    std::memcpy(&word, rgba, 4);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, &word, 4);
 }
 
 void SoftwareRenderer::pushClip(const Rect& designRect) {
@@ -103,12 +221,13 @@ void SoftwareRenderer::popClip() {
     if (!mClips.empty()) mClips.pop_back();
 }
 
-void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
-                                     const std::uint16_t* indices, std::size_t indexCount) {
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
-        triangle(texture, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+SoftwareRenderer::PixelRect SoftwareRenderer::drawableArea() const {
+    PixelRect bounds{0, 0, mWidth, mHeight};
+    if (!mClips.empty()) {
+        const PixelRect& clip = mClips.back();
+        bounds = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(mWidth, clip.x1), std::min(mHeight, clip.y1)};
     }
+    return bounds;
 }
 
 namespace {
@@ -141,19 +260,144 @@ std::int64_t edgeBias(FixedPoint from, FixedPoint to) {
     return dy < 0 || (dy == 0 && dx < 0) ? 0 : -1;
 }
 
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// Texels per pixel along the edge a → b decide between the minifying and the magnifying filter.
+bool magnifiedAlong(const Texture2D& texture, Vec2 a, Vec2 b, const Vertex& va, const Vertex& vb) {
+    const float du = (vb.texCoord.x - va.texCoord.x) * static_cast<float>(texture.getWholeWide());
+    const float dv = (vb.texCoord.y - va.texCoord.y) * static_cast<float>(texture.getWholeHigh());
+    const float pixels = a.distance(b);
+    return pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
+}
+
 }  // namespace
+
+void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                                     const std::uint16_t* indices, std::size_t indexCount) {
+    if (texture && (texture->getWholeWide() <= 0 || texture->getWholeHigh() <= 0)) return;
+    if (vertexCount == 4 && indexCount == 6 && uprightQuad(texture, vertices, indices)) return;
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+        triangle(texture, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+    }
+}
+
+// Most draws are pictures and colour layers standing upright: a rectangle of pixels whose texture
+// coordinate moves along one axis per pixel axis. Those are filled row by row with the texels of each
+// column worked out once. Returns false, drawing nothing, for anything else.
+bool SoftwareRenderer::uprightQuad(const Texture2D* texture, const Vertex* v, const std::uint16_t* indices) {
+    // Two triangles over the four corners that share a diagonal.
+    int uses[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] >= 4) return false;
+        ++uses[indices[i]];
+    }
+    FixedPoint p[4];
+    Vec2 frame[4];
+    for (int i = 0; i < 4; ++i) {
+        if (uses[i] != 1 && uses[i] != 2) return false;
+        if (!(v[i].color == v[0].color)) return false;
+        frame[i] = mView.designToFrame(v[i].position);
+        p[i] = toFixed(frame[i]);
+    }
+    const std::int64_t left = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+                       right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const std::int64_t top = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+                       bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    int corners = 0, cornerOf[4];
+    for (int i = 0; i < 4; ++i) {
+        const bool atLeft = p[i].x == left, atTop = p[i].y == top;
+        if ((!atLeft && p[i].x != right) || (!atTop && p[i].y != bottom)) return false;
+        cornerOf[i] = (atLeft ? 0 : 1) | (atTop ? 0 : 2);
+        corners |= 1 << cornerOf[i];
+    }
+    if (corners != 15 || left == right || top == bottom) return false;
+    // The shared vertices (used twice) must be opposite corners.
+    int shared[2], n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (uses[i] == 2) shared[n++] = i;
+    if (n != 2 || (cornerOf[shared[0]] ^ cornerOf[shared[1]]) != 3) return false;
+    // Each triangle must be a real one (three different corners).
+    for (int t = 0; t < 6; t += 3)
+        if (indices[t] == indices[t + 1] || indices[t + 1] == indices[t + 2] || indices[t] == indices[t + 2])
+            return false;
+
+    // Texture coordinates: u follows x alone and v follows y alone.
+    double uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    bool magnified = true;
+    const Texture2D::Parameters* params = nullptr;
+    if (texture) {
+        int byCorner[4];
+        for (int i = 0; i < 4; ++i) byCorner[cornerOf[i]] = i;
+        const Vertex &tl = v[byCorner[0]], &tr = v[byCorner[1]], &bl = v[byCorner[2]], &br = v[byCorner[3]];
+        if (tl.texCoord.x != bl.texCoord.x || tr.texCoord.x != br.texCoord.x || tl.texCoord.y != tr.texCoord.y ||
+            bl.texCoord.y != br.texCoord.y)
+            return false;
+        uLeft = tl.texCoord.x, uRight = tr.texCoord.x, vTop = tl.texCoord.y, vBottom = bl.texCoord.y;
+        params = &texture->getTexParameters();
+        // Each triangle decides its filter along its first edge; both must agree to be filled as one.
+        const bool first = magnifiedAlong(*texture, frame[indices[0]], frame[indices[1]], v[indices[0]], v[indices[1]]);
+        const bool second =
+            magnifiedAlong(*texture, frame[indices[3]], frame[indices[4]], v[indices[3]], v[indices[4]]);
+        if (first != second && params->minFilter != params->magFilter) return false;
+        magnified = first;
+    }
+
+    // Pixel centres on the left and the bottom edge are the quad's, as the triangles' fill rule has it.
+    const PixelRect bounds = drawableArea();
+    const int x0 = std::max<std::int64_t>(bounds.x0, -floorDiv(-(left - kSubpixels / 2), kSubpixels));
+    const int x1 = std::min<std::int64_t>(bounds.x1, -floorDiv(-(right - kSubpixels / 2), kSubpixels));
+    const int y0 = std::max<std::int64_t>(bounds.y0, floorDiv(top - kSubpixels / 2, kSubpixels) + 1);
+    const int y1 = std::min<std::int64_t>(bounds.y1, floorDiv(bottom - kSubpixels / 2, kSubpixels) + 1);
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    const Color4B tint = v[0].color;
+    const std::size_t rowBytes = static_cast<std::size_t>(mWidth) * 4;
+    if (!texture) {
+        const std::uint8_t rgba[4] = {tint.r, tint.g, tint.b, tint.a};
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* dst = &mPixels[y * rowBytes + static_cast<std::size_t>(x0) * 4];
+            if (tint.a == 255) {
+                fillRow(dst, static_cast<std::size_t>(x1 - x0), rgba);
+            } else {
+                for (int x = x0; x < x1; ++x, dst += 4) blend(dst, {tint.r, tint.g, tint.b, tint.a});
+            }
+        }
+        return true;
+    }
+
+    const Sampled sampled(*texture);
+    const bool linear = (magnified ? params->magFilter : params->minFilter) == Texture2D::Filter::Linear;
+    mColumns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        const double t =
+            static_cast<double>(x * kSubpixels + kSubpixels / 2 - left) / static_cast<double>(right - left);
+        mColumns[static_cast<std::size_t>(x - x0)] =
+            texelPair(toTexelFixed((uLeft + t * (uRight - uLeft)) * sampled.across.whole), sampled.across, linear);
+    }
+    const bool plainTint = tint == Color4B(255, 255, 255, 255);
+    sampled.withReader([&](const auto& reader) {
+        for (int y = y0; y < y1; ++y) {
+            const double t =
+                static_cast<double>(y * kSubpixels + kSubpixels / 2 - top) / static_cast<double>(bottom - top);
+            const TexelPair row =
+                texelPair(toTexelFixed((vTop + t * (vBottom - vTop)) * sampled.down.whole), sampled.down, linear);
+            std::uint8_t* dst = &mPixels[y * rowBytes + static_cast<std::size_t>(x0) * 4];
+            for (const TexelPair& col : mColumns) {
+                const Rgba8 texel = filter(reader, row, col);
+                blend(dst, plainTint ? texel : tinted(texel, tint));
+                dst += 4;
+            }
+        }
+    });
+    return true;
+}
 
 void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, const Vertex& vb0, const Vertex& vc0) {
     const Vec2 a = mView.designToFrame(va.position);
-    // Texels per pixel along the first edge decide between the minifying and the magnifying filter.
-    bool magnified = true;
-    if (texture) {
-        const Vec2 b = mView.designToFrame(vb0.position);
-        const float du = (vb0.texCoord.x - va.texCoord.x) * static_cast<float>(texture->getWholeWide());
-        const float dv = (vb0.texCoord.y - va.texCoord.y) * static_cast<float>(texture->getWholeHigh());
-        const float pixels = a.distance(b);
-        magnified = pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
-    }
+    const bool magnified = !texture || magnifiedAlong(*texture, a, mView.designToFrame(vb0.position), va, vb0);
 
     const FixedPoint pa = toFixed(a);
     FixedPoint pb = toFixed(mView.designToFrame(vb0.position));
@@ -168,63 +412,88 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
         area = -area;
     }
 
-    PixelRect bounds{0, 0, mWidth, mHeight};
-    if (!mClips.empty()) {
-        const PixelRect& clip = mClips.back();
-        bounds = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(mWidth, clip.x1), std::min(mHeight, clip.y1)};
-    }
-    auto pixelFloor = [](std::int64_t v) { return static_cast<int>(std::floor(static_cast<double>(v) / kSubpixels)); };
-    auto pixelCeil = [](std::int64_t v) { return static_cast<int>(std::ceil(static_cast<double>(v) / kSubpixels)); };
+    const PixelRect bounds = drawableArea();
+    auto pixelFloor = [](std::int64_t v) { return static_cast<int>(floorDiv(v, kSubpixels)); };
+    auto pixelCeil = [](std::int64_t v) { return static_cast<int>(-floorDiv(-v, kSubpixels)); };
     const int x0 = std::max(bounds.x0, pixelFloor(std::min({pa.x, pb.x, pc.x})));
     const int x1 = std::min(bounds.x1, pixelCeil(std::max({pa.x, pb.x, pc.x})));
     const int y0 = std::max(bounds.y0, pixelFloor(std::min({pa.y, pb.y, pc.y})));
     const int y1 = std::min(bounds.y1, pixelCeil(std::max({pa.y, pb.y, pc.y})));
     if (x0 >= x1 || y0 >= y1) return;
 
-    const std::int64_t bias0 = edgeBias(pb, pc), bias1 = edgeBias(pc, pa), bias2 = edgeBias(pa, pb);
+    const std::int64_t bias[3] = {edgeBias(pb, pc), edgeBias(pc, pa), edgeBias(pa, pb)};
     // One pixel to the right changes each edge value by a constant.
-    const std::int64_t step0 = -(pc.y - pb.y) * kSubpixels, step1 = -(pa.y - pc.y) * kSubpixels,
-                       step2 = -(pb.y - pa.y) * kSubpixels;
+    const std::int64_t step[3] = {-(pc.y - pb.y) * kSubpixels, -(pa.y - pc.y) * kSubpixels,
+                                  -(pb.y - pa.y) * kSubpixels};
     const double toWeight = 1.0 / static_cast<double>(area);
-
-    for (int y = y0; y < y1; ++y) {
-        const FixedPoint rowStart{x0 * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
-        std::int64_t e0 = edgeValue(pb, pc, rowStart), e1 = edgeValue(pc, pa, rowStart), e2 = edgeValue(pa, pb, rowStart);
-        for (int x = x0; x < x1; ++x, e0 += step0, e1 += step1, e2 += step2) {
-            if (e0 + bias0 < 0 || e1 + bias1 < 0 || e2 + bias2 < 0) continue;
-            const float w0 = static_cast<float>(static_cast<double>(e0) * toWeight);
-            const float w1 = static_cast<float>(static_cast<double>(e1) * toWeight);
-            const float w2 = 1 - w0 - w1;
-            auto lerp = [&](float fa, float fb, float fc) { return fa * w0 + fb * w1 + fc * w2; };
-            Rgba src{lerp(va.color.r, vb->color.r, vc->color.r) / 255.f, lerp(va.color.g, vb->color.g, vc->color.g) / 255.f,
-                     lerp(va.color.b, vb->color.b, vc->color.b) / 255.f, lerp(va.color.a, vb->color.a, vc->color.a) / 255.f};
-            if (texture) {
-                const Rgba t = sample(*texture, lerp(va.texCoord.x, vb->texCoord.x, vc->texCoord.x),
-                                      lerp(va.texCoord.y, vb->texCoord.y, vc->texCoord.y), magnified);
-                src = {src.r * t.r, src.g * t.g, src.b * t.b, src.a * t.a};
-            }
-            if (src.a <= 0) continue;
-            std::uint8_t* dst = &mPixels[(static_cast<std::size_t>(y) * mWidth + x) * 4];
-            if (src.a == 1) {
-                // Opaque: the blend below comes to the source colour exactly; the same values, sooner.
-                dst[0] = static_cast<std::uint8_t>(roundUp(std::clamp(src.r, 0.f, 1.f) * 255));
-                dst[1] = static_cast<std::uint8_t>(roundUp(std::clamp(src.g, 0.f, 1.f) * 255));
-                dst[2] = static_cast<std::uint8_t>(roundUp(std::clamp(src.b, 0.f, 1.f) * 255));
-                dst[3] = 255;
-                continue;
-            }
-            const float da = kFraction.of[dst[3]];
-            const float outA = src.a + da * (1 - src.a);
-            auto blend = [&](float s, std::uint8_t d) {
-                const float v = (s * src.a + kFraction.of[d] * da * (1 - src.a)) / outA;
-                return static_cast<std::uint8_t>(roundUp(std::clamp(v, 0.f, 1.f) * 255));
-            };
-            dst[0] = blend(src.r, dst[0]);
-            dst[1] = blend(src.g, dst[1]);
-            dst[2] = blend(src.b, dst[2]);
-            dst[3] = static_cast<std::uint8_t>(roundUp(outA * 255));
-        }
+    const Texture2D::Parameters* params = texture ? &texture->getTexParameters() : nullptr;
+    const bool linear = params && (magnified ? params->magFilter : params->minFilter) == Texture2D::Filter::Linear;
+    const std::optional<Sampled> sampled = texture ? std::optional<Sampled>(*texture) : std::nullopt;
+    const bool oneColour = va.color == vb->color && va.color == vc->color;
+    // Texture positions are affine across the triangle: worked out at the start of each span, then stepped
+    // from pixel to pixel.
+    const double sA = va.texCoord.x, sB = vb->texCoord.x, sC = vc->texCoord.x;
+    const double tA = va.texCoord.y, tB = vb->texCoord.y, tC = vc->texCoord.y;
+    std::int64_t ds = 0, dt = 0;
+    if (texture) {
+        const double ws0 = static_cast<double>(step[0]) * toWeight, ws1 = static_cast<double>(step[1]) * toWeight;
+        ds = toTexelFixed(((sA - sC) * ws0 + (sB - sC) * ws1) * sampled->across.whole);
+        dt = toTexelFixed(((tA - tC) * ws0 + (tB - tC) * ws1) * sampled->down.whole);
     }
+
+    auto rows = [&](const auto& reader) {
+        for (int y = y0; y < y1; ++y) {
+            const FixedPoint rowStart{x0 * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
+            const std::int64_t e[3] = {edgeValue(pb, pc, rowStart), edgeValue(pc, pa, rowStart),
+                                       edgeValue(pa, pb, rowStart)};
+            // The row's span: the pixels where every edge value (with its bias) is not negative.
+            std::int64_t from = 0, to = x1 - x0;
+            for (int k = 0; k < 3 && from < to; ++k) {
+                const std::int64_t value = e[k] + bias[k];
+                if (step[k] == 0) {
+                    if (value < 0) to = 0;
+                } else if (step[k] > 0) {
+                    if (value < 0) from = std::max(from, -floorDiv(value, step[k]));
+                } else {
+                    to = value < 0 ? 0 : std::min(to, floorDiv(value, -step[k]) + 1);
+                }
+            }
+            if (from >= to) continue;
+            std::uint8_t* dst = &mPixels[(static_cast<std::size_t>(y) * mWidth + x0 + from) * 4];
+            std::int64_t s = 0, t = 0;  // the texture position of the pixel
+            if (texture) {
+                const double w0 = static_cast<double>(e[0] + from * step[0]) * toWeight;
+                const double w1 = static_cast<double>(e[1] + from * step[1]) * toWeight;
+                s = toTexelFixed((sC + (sA - sC) * w0 + (sB - sC) * w1) * sampled->across.whole);
+                t = toTexelFixed((tC + (tA - tC) * w0 + (tB - tC) * w1) * sampled->down.whole);
+            }
+            for (std::int64_t i = from; i < to; ++i, dst += 4, s += ds, t += dt) {
+                Color4B colour = va.color;
+                if (!oneColour) {
+                    const float w0 = static_cast<float>(static_cast<double>(e[0] + i * step[0]) * toWeight);
+                    const float w1 = static_cast<float>(static_cast<double>(e[1] + i * step[1]) * toWeight);
+                    const float w2 = 1 - w0 - w1;
+                    auto channel = [&](std::uint8_t ca, std::uint8_t cb, std::uint8_t cc) {
+                        return static_cast<std::uint8_t>(std::clamp(ca * w0 + cb * w1 + cc * w2, 0.f, 255.f) + 0.5f);
+                    };
+                    colour = {
+                        channel(va.color.r, vb->color.r, vc->color.r), channel(va.color.g, vb->color.g, vc->color.g),
+                        channel(va.color.b, vb->color.b, vc->color.b), channel(va.color.a, vb->color.a, vc->color.a)};
+                }
+                Rgba8 src{colour.r, colour.g, colour.b, colour.a};
+                if (texture) {
+                    const TexelPair col = texelPair(s, sampled->across, linear);
+                    const TexelPair row = texelPair(t, sampled->down, linear);
+                    src = tinted(filter(reader, row, col), colour);
+                }
+                blend(dst, src);
+            }
+        }
+    };
+    if (sampled)
+        sampled->withReader(rows);
+    else
+        rows(WholeRgba{nullptr});
 }
 
 Color4B SoftwareRenderer::pixelAt(int x, int y) const {

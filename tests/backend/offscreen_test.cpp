@@ -170,3 +170,96 @@ TEST_F(OffscreenTest, SharedEdgesAreDrawnOnceWhereverTheyFall) {
         EXPECT_TRUE(fan.getPixels() == pair.getPixels());
     }
 }
+
+namespace {
+
+// A 4 × 4 picture with opaque, half-transparent and fully transparent texels in a pattern that shows
+// where each texel lands.
+Texture2D* patternTexture() {
+    std::vector<std::uint8_t> rgba(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+        const std::uint8_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 128 : 255;
+        const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 13),
+                                     static_cast<std::uint8_t>(i % 2 ? 230 : 20)};
+        std::copy(rgb, rgb + 3, &rgba[static_cast<std::size_t>(i) * 4]);
+        rgba[static_cast<std::size_t>(i) * 4 + 3] = alpha;
+    }
+    return Texture2D::createWithPixels(4, 4, std::move(rgba));
+}
+
+// Text as labels keep it: alpha alone, a 4 × 4 part (ink inside a clear ring) of a clear 9 × 7 picture.
+Texture2D* textTexture() {
+    std::vector<std::uint8_t> alpha(4 * 4, 0);
+    alpha[5] = 255, alpha[6] = 128, alpha[9] = 60, alpha[10] = 200;
+    Texture2D* texture = Texture2D::createWithAlpha(4, 4, std::move(alpha));
+    EXPECT_TRUE(texture->setPlacement(9, 7, 3, 2));
+    return texture;
+}
+
+}  // namespace
+
+// An upright picture is filled row by row; the same quad given as separate triangles goes corner by
+// corner. Both cover the same pixels and sample the same texels (up to a level of rounding), for
+// pictures on whole and half pixels, magnified and shrunk, repeated, tinted, clipped and text kept in part.
+TEST_F(OffscreenTest, UprightQuadsDrawAsTheirTriangles) {
+    const View& view = *Director::getInstance()->getView();
+    Texture2D* pattern = patternTexture();
+    Texture2D* text = textTexture();
+    struct Case {
+        const char* what;
+        Texture2D* picture;  // null: the colour alone
+        Rect where;
+        Rect uv;
+        Texture2D::Filter filter;
+        Texture2D::Wrap wrap;
+        Color4B tint;
+        bool clipped;
+    };
+    using F = Texture2D::Filter;
+    using W = Texture2D::Wrap;
+    const Color4B white{255, 255, 255, 255};
+    const Rect all{0, 0, 1, 1};
+    const Case cases[] = {
+        {"texel per pixel", pattern, {100, 100, 4, 4}, all, F::Linear, W::Clamp, white, false},
+        {"on half pixels, magnified", pattern, {100.5f, 99.5f, 37, 23}, all, F::Linear, W::Clamp, white, false},
+        {"a third of a pixel off, shrunk", pattern, {100.33f, 100.67f, 3, 2.5f}, all, F::Linear, W::Clamp, white,
+         false},
+        {"nearest, magnified", pattern, {100.25f, 100.75f, 41, 29}, all, F::Nearest, W::Clamp, white, false},
+        {"repeated beyond the picture", pattern, {100.5f, 100.5f, 60, 50}, {-0.6f, 0.2f, 3.1f, 2.4f}, F::Linear,
+         W::Repeat, white, false},
+        {"part of the picture, tinted", pattern, {100, 100.5f, 30, 30}, {0.25f, 0.5f, 0.5f, 0.5f}, F::Linear, W::Clamp,
+         {200, 90, 30, 160}, false},
+        {"clipped", pattern, {100.5f, 100.5f, 40, 40}, all, F::Linear, W::Clamp, white, true},
+        {"a colour alone, see-through", nullptr, {100.5f, 100.25f, 17.5f, 9}, {}, F::Linear, W::Clamp,
+         {10, 200, 90, 100}, false},
+        {"text kept in part, tinted", text, {100.5f, 100.5f, 45, 35}, all, F::Linear, W::Clamp, {250, 40, 20, 255},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.picture) c.picture->setTexParameters({c.filter, c.filter, c.wrap, c.wrap});
+        const Rect& r = c.where;
+        const Vertex corners[4] = {{{r.getMinX(), r.getMinY()}, {c.uv.getMinX(), c.uv.getMaxY()}, c.tint},
+                                   {{r.getMaxX(), r.getMinY()}, {c.uv.getMaxX(), c.uv.getMaxY()}, c.tint},
+                                   {{r.getMaxX(), r.getMaxY()}, {c.uv.getMaxX(), c.uv.getMinY()}, c.tint},
+                                   {{r.getMinX(), r.getMaxY()}, {c.uv.getMinX(), c.uv.getMinY()}, c.tint}};
+        const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+        // The same two triangles with a vertex of their own each.
+        const Vertex separate[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+        const std::uint16_t apart[6] = {0, 1, 2, 3, 4, 5};
+        SoftwareRenderer filled(view), cornered(view);
+        for (SoftwareRenderer* renderer : {&filled, &cornered}) {
+            renderer->beginFrame({0.1f, 0.3f, 0.9f, 1});
+            if (c.clipped) renderer->pushClip({110.5f, 95, 13, 30});
+        }
+        filled.drawTriangles(c.picture, corners, 4, quad, 6);
+        cornered.drawTriangles(c.picture, separate, 6, apart, 6);
+        int worst = 0, drawnPixels = 0;
+        for (std::size_t i = 0; i < filled.getPixels().size(); ++i) {
+            worst = std::max(worst, std::abs(filled.getPixels()[i] - cornered.getPixels()[i]));
+            drawnPixels += i % 4 == 2 && cornered.getPixels()[i] != 230;
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(drawnPixels, 0);
+    }
+}

@@ -9,9 +9,18 @@ namespace engine {
 
 class View;
 
-// Draws into a picture in memory, pixel for pixel like the window: the headless driver's screenshots.
-// Design coordinates reach pixels through the view's viewport; textures are sampled with their filter and
-// wrap settings and blended over what is there.
+namespace raster {
+// Where a texture coordinate lands: the two texels it mixes (wrapped, as byte offsets into the stored
+// pixels; -1 outside them) and the weight of the second in 1/256.
+struct TexelPair {
+    int first, second;
+    unsigned weight;
+};
+}  // namespace raster
+
+// Draws into a picture in memory like the window, to within a level of rounding: the headless driver's
+// screenshots. Design coordinates reach pixels through the view's viewport; textures are sampled with their
+// filter and wrap settings and blended over what is there, in 8-bit steps as the window's GL does it.
 class SoftwareRenderer : public Renderer {
 public:
     explicit SoftwareRenderer(const View& view);
@@ -35,13 +44,17 @@ private:
     struct PixelRect {
         int x0, y0, x1, y1;  // half-open
     };
+    PixelRect drawableArea() const;
+    bool uprightQuad(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices);
     void triangle(const Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    static void fillRow(std::uint8_t* dst, std::size_t count, const std::uint8_t rgba[4]);
 
     const View& mView;
     int mWidth = 0;
     int mHeight = 0;
     std::vector<std::uint8_t> mPixels;
     std::vector<PixelRect> mClips;
+    std::vector<raster::TexelPair> mColumns;  // the texels of each column of the quad being filled
 };
 
 }  // namespace engine
