@@ -31,6 +31,15 @@ Container readWhole(const std::string& full) {
 
 std::string reason(int error) { return std::strerror(error); }
 
+// A path made absolute once, from the working directory of the moment: full paths handed out stay
+// valid when they are looked up again or the working directory changes.
+std::string absolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::string absolute = fs::absolute(path, error).lexically_normal().string();
+    return error ? path : absolute;
+}
+
 // Closes a descriptor on every way out.
 class Descriptor {
 public:
@@ -59,7 +68,7 @@ FileUtils& FileUtils::instance() {
     return files;
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { mAssetRoot = root; }
+void FileUtils::setAssetRoot(const std::string& root) { mAssetRoot = absolutePath(root); }
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { mSearchPaths = paths; }
 
 std::string FileUtils::fullPathForFilename(const std::string& path) const {
@@ -135,9 +144,7 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& fullPath, std::size
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    std::error_code error;
-    mWritablePath = path.empty() ? path : fs::absolute(path, error).lexically_normal().string();
-    if (error) mWritablePath = path;
+    mWritablePath = absolutePath(path);
     if (!mWritablePath.empty() && mWritablePath.back() != '/') mWritablePath += '/';
 }
 

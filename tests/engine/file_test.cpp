@@ -76,6 +76,22 @@ TEST(FileUtilsTest, AbsolutePathsAreUsedAsTheyAre) {
     EXPECT_EQ(files().getDataFromFile(full), (std::vector<std::uint8_t>{'a', 0, 'b', 0xff}));
 }
 
+// "--assets build/assets": the texture cache looks a full path up a second time, and the file must
+// still be found from there, also once the working directory has moved on.
+TEST(FileUtilsTest, ARelativeAssetRootGivesFullPathsThatStayValid) {
+    TempDir dir;
+    dir.write("assets/720x1280/graphics/tile.png", "png");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    AssetRootScope scope("assets", {"720x1280"});
+    const std::string full = files().fullPathForFilename("graphics/tile.png");
+    fs::current_path(before);
+    EXPECT_EQ(full, (dir.path() / "assets" / "720x1280" / "graphics" / "tile.png").string());
+    EXPECT_EQ(files().fullPathForFilename(full), full);
+    EXPECT_EQ(files().getStringFromFile(full), "png");
+    EXPECT_EQ(files().getStringFromFile("graphics/tile.png"), "png");
+}
+
 TEST(FileUtilsTest, WriteCreatesDirectoriesAndKeepsBytesExactly) {
     TempDir dir;
     const fs::path target = dir.path() / "deep" / "er" / "save.json";
