@@ -261,7 +261,7 @@ engine::Node* missing(engine::Node* root, const std::string& name) {
 
 }  // namespace
 
-engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {
+engine::Node* findOptionalChild(engine::Node* root, const std::string& name) {
     if (root == nullptr) return nullptr;
     std::deque<engine::Node*> queue{root};
     while (!queue.empty()) {
@@ -270,6 +270,12 @@ engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& na
         if (engine::Node* found = node->getChildByName(name)) return found;
         for (engine::Node* child : node->getChildren()) queue.push_back(child);
     }
+    return nullptr;
+}
+
+engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {
+    if (root == nullptr) return nullptr;
+    if (engine::Node* found = findOptionalChild(root, name)) return found;
     return missing(root, name);
 }
 

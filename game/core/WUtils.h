@@ -78,8 +78,11 @@ std::string xmlToString(const tinyxml2::XMLElement* element, const std::string& 
 int xmlToInt(const tinyxml2::XMLElement* element, const std::string& name, int def);
 float xmlToFloat(const tinyxml2::XMLElement* element, const std::string& name, float def);
 
-// The first node called name below root, breadth-first by parent; root itself is not compared.
+// The first node called name below root, breadth-first by parent; root itself is not compared. A miss
+// is logged with the layout's file, once.
 engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name);
+// The same lookup for a node that only some layouts have (the top-bar counters): a miss is no fault.
+engine::Node* findOptionalChild(engine::Node* root, const std::string& name);
 
 // A node called name below node (anywhere when recursive, else a direct child), when it is a T.
 template <class T>

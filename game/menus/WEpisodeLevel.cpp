@@ -104,7 +104,7 @@ void WEpisodeLevel::initWithEpisode(WEpisode* episode) {
     Node* map = layout::load("interface/episodes/" + episode->getId() + "/e_map.csb");
     if (map) mMapLayer->addChild(map);
     if (auto* name = WUtils::getChild<ui::Text>(mMapLayer, "EPISODE_NAME", true)) name->setString(episode->getName(""));
-    if (auto* desc = WUtils::getChild<ui::Text>(mMapLayer, "EPISODE_DESC", true)) desc->setString("");
+    if (auto* desc = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(mMapLayer, "EPISODE_DESC"))) desc->setString("");
     for (int i = 0; i < episode->getDifficultCount(); ++i) {
         Node* slot = WUtils::getChildByNameRecursevly(mMapLayer, "D" + std::to_string(i));
         WEpisodeLevelMark* mark = slot ? WEpisodeLevelMark::create() : nullptr;

@@ -157,9 +157,10 @@ void WScene::updateUserCurrency(bool animate) {
     if (game == nullptr || game->getCurrentScene() == nullptr) return;
     WScene* scene = game->getCurrentScene();
     WUser* user = game->getUser();
-    if (auto* energy = WUtils::getChild<ui::Text>(scene, "ENERGY_COUNT", true))
+    // Not every screen shows the counters.
+    if (auto* energy = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(scene, "ENERGY_COUNT")))
         energy->setString(std::to_string(user->getIntData(WSave::Energy)));
-    if (auto* stars = WUtils::getChild<ui::Text>(scene, "STARS_COUNT", true))
+    if (auto* stars = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(scene, "STARS_COUNT")))
         stars->setString(user->getStringData(WSave::StarsCount));
     if (!animate) return;
     const std::string script = "anims/energy_update.xml";
@@ -167,7 +168,7 @@ void WScene::updateUserCurrency(bool animate) {
     if (!WAnimationParser::readScript(script, doc)) return;
     WAnimationParser::report(doc.FirstChildElement(), script);
     Action* action = WAnimationParser::parse(doc.FirstChildElement());
-    Node* target = WUtils::getChildByNameRecursevly(scene, "ENERGY_NODE");
+    Node* target = WUtils::findOptionalChild(scene, "ENERGY_NODE");
     if (action && target) target->runAction(action);
 }
 

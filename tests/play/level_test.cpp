@@ -13,6 +13,7 @@
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
+#include "screens/WScene.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -304,4 +305,13 @@ TEST_F(LevelTest, NodeTheLayoutLacksIsLoggedWithTheLayoutOnce) {
         R"(layout: "interface/episodes/e_nature/e_game.csb" has no node "NO_SUCH_NODE")",
         R"(layout: "interface/episodes/e_nature/e_game.csb" has no node "NOT_A_CHILD")"};
     EXPECT_EQ(lines, expected) << "each miss once, naming the file";
+}
+
+TEST_F(LevelTest, CountersAScreenDoesNotShowAreNoFault) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    openLevel();  // through the splash, which has no counters, into a level without a star counter
+    WScene::updateUserCurrency(true);
+    setLogSink({});
+    for (const std::string& line : lines) EXPECT_EQ(line.find("has no node"), std::string::npos) << line;
 }
