@@ -226,6 +226,7 @@ TEST_F(WindowMatch, GameScreens) {
         const char* name;
         void (*open)(WGame*, HeadlessDriver&);
     };
+    // clang-format off
     const Case cases[] = {
         {"en", "tutorial", [](WGame* game, HeadlessDriver& driver) {
              ASSERT_TRUE(game->openLevel("e_nature", 0));
@@ -250,6 +251,7 @@ TEST_F(WindowMatch, GameScreens) {
              driver.advance(1.0f);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WGame* game = startGame(c.lang);
@@ -358,6 +360,7 @@ TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
         const char* what;
         std::function<void()> change;
         bool drawsNothing = false;
+    // clang-format off
     } steps[] = {
         {"a picture moved", [&] { sprite->setPosition({260.25f, 340.75f}); }},
         {"new text", [&] { text->setString("After, longer"); }},
@@ -368,6 +371,7 @@ TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
         {"a bar grew by a little more", [&] { bar->setTextureRect({0, 0, 43.6f, 4}); }},
         {"nothing changed", [] {}, true},
     };
+    // clang-format on
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();

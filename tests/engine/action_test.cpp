@@ -57,6 +57,7 @@ void expectScale(const Node* n, float x, float y) {
     EXPECT_NEAR(n->getScaleY(), y, kEps);
 }
 
+// clang-format off
 const IntervalCase kIntervalCases[] = {
     {"MoveTo", [] { return MoveTo::create(1, {100, 50}); }, [](Node* n) { n->setPosition(20, 10); },
      [](const Node* n) { expectPosition(n, {60, 30}); }, [](const Node* n) { expectPosition(n, {100, 50}); }},
@@ -81,6 +82,7 @@ const IntervalCase kIntervalCases[] = {
     {"DelayTime", [] { return DelayTime::create(1); }, [](Node* n) { n->setPosition(5, 5); },
      [](const Node* n) { expectPosition(n, {5, 5}); }, [](const Node* n) { expectPosition(n, {5, 5}); }},
 };
+// clang-format on
 
 class IntervalActions : public ExactFrameTest, public ::testing::WithParamInterface<IntervalCase> {};
 
@@ -116,6 +118,7 @@ struct CompositeCase {
     float dt;
 };
 
+// clang-format off
 const CompositeCase kCompositeCases[] = {
     {"sequence", [] { return Sequence::create({MoveBy::create(0.3f, {1, 0}), MoveBy::create(0.3f, {1, 0})}); }, 0.6f, 0.25f},
     {"sequence in one long frame",
@@ -135,6 +138,7 @@ const CompositeCase kCompositeCases[] = {
      0.55f, 0.125f},
     {"empty sequence", [] { return Sequence::create({}); }, 0, 0.1f},
 };
+// clang-format on
 
 class CompositeActions : public ExactFrameTest, public ::testing::WithParamInterface<CompositeCase> {};
 
@@ -180,6 +184,7 @@ struct HandOverCase {
 using ActionTest = ExactFrameTest;
 
 TEST_F(ActionTest, NextActionStartsWhereThePreviousEnded) {
+    // clang-format off
     const HandOverCase cases[] = {
         // At 0.5 s the first move is done and the second has run 0.2 s of 0.3 s.
         {"sequence", [] { return Sequence::create({MoveBy::create(0.3f, {30, 0}), MoveBy::create(0.3f, {0, 30})}); },
@@ -197,6 +202,7 @@ TEST_F(ActionTest, NextActionStartsWhereThePreviousEnded) {
          },
          0.3f, 4, {10, 4}},
     };
+    // clang-format on
     for (const HandOverCase& c : cases) {
         SCOPED_TRACE(c.name);
         Node* node = Node::create();

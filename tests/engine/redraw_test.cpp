@@ -62,6 +62,7 @@ TEST_F(RedrawTest, EachChangeOfTheLookIsDrawnInTheNextFrame) {
         const char* what;
         std::function<void()> change;
     };
+    // clang-format off
     const Case cases[] = {
         {"moved", [&] { node->setPosition(101, 100); }},
         {"scaled", [&] { node->setScale(2); }},
@@ -84,6 +85,7 @@ TEST_F(RedrawTest, EachChangeOfTheLookIsDrawnInTheNextFrame) {
         {"clear colour", [&] { director()->setClearColor({0.5f, 0, 0, 1}); }},
         {"asked by the driver", [&] { director()->markSceneChanged(); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ASSERT_FALSE(stepDraws()) << "settled before: " << c.what;
         c.change();

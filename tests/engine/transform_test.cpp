@@ -50,6 +50,7 @@ TEST_P(TransformTable, MapsLocalPointsAndBack) {
     expectNear(node->convertToNodeSpace(c.expectedInParent), c.local);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Node, TransformTable,
     ::testing::Values(
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"ignore_anchor_places_corner", {100, 50}, {0.5f, 0.5f}, {10, 20}, 1, 1, 0, true, {0, 0}, {10, 20}},
         TransformCase{"ignore_anchor_still_scales_about_anchor", {100, 50}, {0.5f, 0.5f}, {10, 20}, 0.5f, 0.5f, 0, true, {0, 0}, {35, 32.5f}}),
     [](const ::testing::TestParamInfo<TransformCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 using TransformTest = EngineTest;
 
@@ -93,6 +95,7 @@ TEST_F(TransformTest, NestedParentsComposeFromTheInside) {
 }
 
 TEST_F(TransformTest, EverySetterRefreshesTheCachedTransform) {
+    // clang-format off
     const std::vector<std::pair<const char*, std::function<void(Node*)>>> changes = {
         {"position", [](Node* n) { n->setPosition(7, 9); }},
         {"anchor", [](Node* n) { n->setAnchorPoint({1, 1}); }},
@@ -101,6 +104,7 @@ TEST_F(TransformTest, EverySetterRefreshesTheCachedTransform) {
         {"rotation", [](Node* n) { n->setRotation(33); }},
         {"ignore anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
     };
+    // clang-format on
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         Node* node = Node::create();
@@ -213,6 +217,7 @@ struct ViewCase {
 
 TEST(ViewTest, DesignAreaIsFittedWholeAndCentred) {
     // Design area 720 x 1280; frame y grows downwards, design y upwards.
+    // clang-format off
     const ViewCase cases[] = {
         {"same size", {720, 1280}, 1, {0, 0, 720, 1280}, {0, 0}, {0, 1280}},
         {"double size", {1440, 2560}, 2, {0, 0, 1440, 2560}, {720, 1280}, {360, 640}},
@@ -220,6 +225,7 @@ TEST(ViewTest, DesignAreaIsFittedWholeAndCentred) {
         {"landscape frame", {2560, 1440}, 1.125f, {875, 0, 810, 1440}, {1280, 720}, {360, 640}},
         {"tall frame: bars above and below", {720, 1680}, 1, {0, 200, 720, 1280}, {0, 200}, {0, 1280}},
     };
+    // clang-format on
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
         View view;

@@ -53,7 +53,8 @@ public:
     RefPtr(RefPtr&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& other) { return *this = other.mObject; }
+    // Self-assignment is safe: the pointer's assignment retains before it releases.
+    RefPtr& operator=(const RefPtr& other) { return *this = other.mObject; }  // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             reset();
