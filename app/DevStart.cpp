@@ -4,9 +4,9 @@
 #include "core/WGame.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "screens/WScene.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -74,9 +74,8 @@ void DevStart::install() const {
             game->changeScene(WConsts::SSHOP, "");
             if (!target.video) return;
             // Once the screen has slid in, as a player's tap would come.
-            scheduler->schedule(&target, "video", 0, 0, kPauseDelay, false, [](float) {
-                WShopScene::clickInapp(WConsts::inappShowAds);
-            });
+            scheduler->schedule(&target, "video", 0, 0, kPauseDelay, false,
+                                [](float) { WShopScene::clickInapp(WConsts::inappShowAds); });
             return;
         }
         if (target.level < 0) {

@@ -1,5 +1,6 @@
 // The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]] [--lang CODE]
+//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]] [--lang
+//   CODE]
 //                   [--frames N] [--screenshot OUT.png] [--demo]
 // --screenshot steps frames of 1/60 s, as the headless shot does, and saves the last one (frame 60 unless
 // --frames says otherwise) as the window's renderer drew it.
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
             demo = true;
         } else {
             std::fprintf(stderr,
-                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]]"
+                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start "
+                         "EPISODE[:LEVEL[:pause|:shop]]]"
                          " [--lang CODE] [--frames N] [--screenshot OUT.png] [--demo]\n");
             return 2;
         }
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
     const bool countLaunch = options.screenshotPath.empty();
     options.onLaunched = [&start, launched, countLaunch] {
         if (countLaunch)
-            WSplashScene::countLaunchTime(std::chrono::duration<float>(std::chrono::steady_clock::now() - launched).count());
+            WSplashScene::countLaunchTime(
+                std::chrono::duration<float>(std::chrono::steady_clock::now() - launched).count());
         start.install();
     };
     return engine::sdl::runDesktop(app, options);

@@ -9,9 +9,9 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SoftwareRenderer.h"
-#include "engine/View.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/View.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +31,7 @@ public:
     void update(float dt) override { setRotation(getRotation() + 90 * dt); }
 };
 
-Texture2D* makeTexture() {
-    return Texture2D::createWithPixels(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
-}
+Texture2D* makeTexture() { return Texture2D::createWithPixels(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200)); }
 
 Scene* runScene(HeadlessDriver& driver) {
     Scene* scene = Scene::create();
@@ -100,8 +98,8 @@ void BM_Step1000Actions(benchmark::State& state) {
             case 2: body = Sequence::create({ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1)}); break;
             case 3: body = Sequence::create({FadeOut::create(0.4f), FadeIn::create(0.4f)}); break;
             default:
-                body = Spawn::create({MoveBy::create(0.25f, {1, 1}), Sequence::create({DelayTime::create(0.1f),
-                                                                                      CallFunc::create([] {})})});
+                body = Spawn::create({MoveBy::create(0.25f, {1, 1}),
+                                      Sequence::create({DelayTime::create(0.1f), CallFunc::create([] {})})});
         }
         node->runAction(RepeatForever::create(body));
     }
@@ -139,8 +137,7 @@ void BM_TouchThrough500NodeListeners(benchmark::State& state) {
         events->dispatchTouch(EventTouch::Phase::Began, 0, {360, 640});
         events->dispatchTouch(EventTouch::Phase::Ended, 0, {360, 640});
     }
-    state.counters["listeners_called_per_touch"] =
-        static_cast<double>(heard) / static_cast<double>(state.iterations());
+    state.counters["listeners_called_per_touch"] = static_cast<double>(heard) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_TouchThrough500NodeListeners)->Unit(benchmark::kMicrosecond);

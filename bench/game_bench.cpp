@@ -31,8 +31,8 @@ constexpr int kLevels = 12;
 constexpr int kWordsPerLevel = 15;
 constexpr int kTimeAttackWords = 300;
 
-const std::vector<std::string> kEpisodes = {"e_nature", "e_animals", "e_food",  "e_human", "e_science",
-                                            "e_music",  "e_space",   "e_city",  "e_sport", "e_it"};
+const std::vector<std::string> kEpisodes = {"e_nature", "e_animals", "e_food", "e_human", "e_science",
+                                            "e_music",  "e_space",   "e_city", "e_sport", "e_it"};
 
 // A small fixed generator, so that every run reads the same content.
 class Letters {
@@ -83,7 +83,8 @@ void writeContent(const fs::path& root) {
         }
         writeFile(base / "data/episodes" / id / "data.txt", data);
         writeFile(base / "data/episodes" / id / "interface.txt", names + "}");
-        writeFile(base / "data/episodes" / id / "info.txt", R"({"price":"10","crown":"5,6,7,8,9,10,11,12,13,14,15,16"})");
+        writeFile(base / "data/episodes" / id / "info.txt",
+                  R"({"price":"10","crown":"5,6,7,8,9,10,11,12,13,14,15,16"})");
     }
     std::string timeAttack;
     for (const std::string& lang : WConsts::availableLangs) {
@@ -167,7 +168,8 @@ void fillProfile(WUser* user) {
         game->setLang(lang);
         for (int i = 0; i < db->getEpisodeCount(); ++i) {
             user->unlockEpisoed(db->getEpisode(i));
-            for (int level = 0; level < kLevels; level += 2) user->setEpisodeStars(db->getEpisode(i), level, 1 + level % 3);
+            for (int level = 0; level < kLevels; level += 2)
+                user->setEpisodeStars(db->getEpisode(i), level, 1 + level % 3);
         }
     }
     game->setLang("en");

@@ -141,7 +141,8 @@ BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 class CountingRenderer : public engine::Renderer {
 public:
     void beginFrame(engine::Color4F) override { calls = 0; }
-    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, std::size_t, const std::uint16_t*, std::size_t) override {
+    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, std::size_t, const std::uint16_t*,
+                       std::size_t) override {
         ++calls;
     }
     void pushClip(const engine::Rect&) override {}
@@ -194,7 +195,8 @@ void BM_RunningLevel(benchmark::State& state) {
         ++words;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);
-    if (words) state.counters["allocations_per_word"] = static_cast<double>(wordAllocations) / static_cast<double>(words);
+    if (words)
+        state.counters["allocations_per_word"] = static_cast<double>(wordAllocations) / static_cast<double>(words);
 }
 BENCHMARK(BM_RunningLevel)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -2,8 +2,8 @@
 // with GL, in an offscreen window unless a display is there) and, for comparison, by the headless one.
 // The window frame ends with reading one pixel back, which waits until GL has drawn it all.
 #include "core/WApplication.h"
-#include "platform/desktop/WDesktopApp.h"
 #include "core/WGame.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 

@@ -2,12 +2,12 @@
 // language's set, lookup time per word, and the start-up of the play menu with and without a set.
 
 #include "core/WApplication.h"
-#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WWordSet.h"
+#include "platform/desktop/WDesktopApp.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -202,9 +202,11 @@ void registerAll() {
         benchmark::RegisterBenchmark(("BM_Lookup/" + lang).c_str(), BM_Lookup, lang);
     }
     benchmark::RegisterBenchmark("BM_StartToPlayMenu/own_words_only", BM_StartToPlayMenu, false)
-        ->Unit(benchmark::kMillisecond)->Iterations(20);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
     benchmark::RegisterBenchmark("BM_StartToPlayMenu/with_word_set", BM_StartToPlayMenu, true)
-        ->Unit(benchmark::kMillisecond)->Iterations(20);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
 }
 
 }  // namespace

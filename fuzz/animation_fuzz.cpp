@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WAnimationParser::loadAnimationFromFile("script.xml", root);
     context.scene()->addChild(root);
     context.driver().step(3);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("animation", const_cast<char*>("anim_star"));
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("animation",
+                                                                               const_cast<char*>("anim_star"));
     context.driver().step(3);
     root->removeFromParent();
     engine::AutoreleasePool::instance().drain();

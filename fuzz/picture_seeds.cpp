@@ -15,8 +15,8 @@
 namespace {
 
 void write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> jpeg(int w, int h, const std::vector<std::uint8_t>& rgba, int subsampling, int flags) {
@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     const struct {
         const char* suffix;
         int subsampling, flags;
-    } kinds[] = {{"444.jpg", TJSAMP_444, 0}, {"420.jpg", TJSAMP_420, 0}, {"grey.jpg", TJSAMP_GRAY, 0},
+    } kinds[] = {{"444.jpg", TJSAMP_444, 0},
+                 {"420.jpg", TJSAMP_420, 0},
+                 {"grey.jpg", TJSAMP_GRAY, 0},
                  {"progressive.jpg", TJSAMP_420, TJFLAG_PROGRESSIVE}};
     for (int i = 2; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         if (!engine::decodeImage(bytes.data(), bytes.size(), 48, w, h, rgba)) continue;
         const std::string stem = "small-" + std::filesystem::path(argv[i]).stem().string() + ".";
         write(out / (stem + "png"), engine::encodePng(w, h, rgba));
-        for (const auto& kind : kinds) write(out / (stem + kind.suffix), jpeg(w, h, rgba, kind.subsampling, kind.flags));
+        for (const auto& kind : kinds)
+            write(out / (stem + kind.suffix), jpeg(w, h, rgba, kind.subsampling, kind.flags));
     }
     return 0;
 }

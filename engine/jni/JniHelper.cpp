@@ -48,8 +48,7 @@ StaticMethodInfo::~StaticMethodInfo() {
     if (classID) env->DeleteLocalRef(classID);
 }
 
-bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature) {
+bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName, const char* signature) {
     JNIEnv* env = getEnv();
     if (env == nullptr) return false;
     jclass found = env->FindClass(className);
@@ -107,8 +106,7 @@ jstring Arguments::operator()(const std::u16string& text) {
     return made;
 }
 
-bool callStaticStringMethod(std::u16string& result, const char* className, const char* method,
-                            const char* signature) {
+bool callStaticStringMethod(std::u16string& result, const char* className, const char* method, const char* signature) {
     StaticMethodInfo info;
     if (!getStaticMethodInfo(info, className, method, signature)) return false;
     auto answer = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID));

@@ -82,9 +82,7 @@ void ScaleTo::startWithTarget(Node* target) {
     mStartY = target->getScaleY();
 }
 
-void ScaleTo::update(float t) {
-    mTarget->setScale(mStartX + (mEndX - mStartX) * t, mStartY + (mEndY - mStartY) * t);
-}
+void ScaleTo::update(float t) { mTarget->setScale(mStartX + (mEndX - mStartX) * t, mStartY + (mEndY - mStartY) * t); }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     ScaleBy* action = createObject<ScaleBy>(duration, factorX, factorY);

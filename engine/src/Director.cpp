@@ -64,8 +64,7 @@ Director::Director()
       mRenderer(std::make_unique<NullRenderer>()),
       mAudio(std::make_unique<Audio>()) {
     // Actions run before every other per-frame update.
-    mScheduler->scheduleUpdate(mActionManager.get(), INT_MIN, false,
-                               [this](float dt) { mActionManager->update(dt); });
+    mScheduler->scheduleUpdate(mActionManager.get(), INT_MIN, false, [this](float dt) { mActionManager->update(dt); });
 }
 
 Director::~Director() = default;

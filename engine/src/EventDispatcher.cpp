@@ -144,7 +144,8 @@ std::vector<RefPtr<EventListener>>& EventDispatcher::orderedListeners(Event::Typ
         }
     }
     const auto byPriority = [](const std::pair<long, EventListener*>& a, const std::pair<long, EventListener*>& b) {
-        if (a.second->mFixedPriority != b.second->mFixedPriority) return a.second->mFixedPriority < b.second->mFixedPriority;
+        if (a.second->mFixedPriority != b.second->mFixedPriority)
+            return a.second->mFixedPriority < b.second->mFixedPriority;
         return a.first < b.first;
     };
     std::sort(mFixedBefore.begin(), mFixedBefore.end(), byPriority);
@@ -157,7 +158,9 @@ std::vector<RefPtr<EventListener>>& EventDispatcher::orderedListeners(Event::Typ
         const long count = static_cast<long>(mListeners.size());
         for (auto& entry : mGraph) entry.first += static_cast<long>(rankOf(entry.second->mNode)) * count;
         std::sort(mGraph.begin(), mGraph.end(),
-                  [](const std::pair<long, EventListener*>& a, const std::pair<long, EventListener*>& b) { return a.first < b.first; });
+                  [](const std::pair<long, EventListener*>& a, const std::pair<long, EventListener*>& b) {
+                      return a.first < b.first;
+                  });
     }
 
     while (mDispatchLists.size() <= static_cast<std::size_t>(mDispatchDepth)) mDispatchLists.emplace_back();
@@ -201,8 +204,10 @@ void EventDispatcher::deliver(EventListener* listener, Event& event, Touch* touc
         case Event::Type::Keyboard: {
             auto* l = static_cast<EventListenerKeyboard*>(listener);
             auto& key = static_cast<EventKeyboard&>(event);
-            if (key.getKind() == EventKeyboard::Kind::Pressed && l->onKeyPressed) l->onKeyPressed(key.getKeyCode(), &event);
-            if (key.getKind() == EventKeyboard::Kind::Released && l->onKeyReleased) l->onKeyReleased(key.getKeyCode(), &event);
+            if (key.getKind() == EventKeyboard::Kind::Pressed && l->onKeyPressed)
+                l->onKeyPressed(key.getKeyCode(), &event);
+            if (key.getKind() == EventKeyboard::Kind::Released && l->onKeyReleased)
+                l->onKeyReleased(key.getKeyCode(), &event);
             if (key.getKind() == EventKeyboard::Kind::Text && l->onTextInput) l->onTextInput(key.getText(), &event);
             break;
         }

@@ -68,10 +68,17 @@ std::u32string decodeUtf8(const std::string& text) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t extra = 0;
         char32_t cp = c;
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else if (c >= 0x80) extra = 4;  // a continuation byte or an invalid lead byte
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else if (c >= 0x80)
+            extra = 4;  // a continuation byte or an invalid lead byte
         bool ok = extra < 4 && i + extra < text.size();
         for (std::size_t k = 1; ok && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);

@@ -84,10 +84,9 @@ void HttpClient::work() {
             mAbandoned = std::move(request.callback);
             return;
         }
-        mScheduler.performFunctionInMainThread(
-            [alive = mAlive, response, callback = std::move(request.callback)] {
-                if (alive->load() && callback) callback(*response);
-            });
+        mScheduler.performFunctionInMainThread([alive = mAlive, response, callback = std::move(request.callback)] {
+            if (alive->load() && callback) callback(*response);
+        });
     }
 }
 

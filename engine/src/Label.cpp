@@ -70,10 +70,9 @@ void Label::updateContent() {
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color4B node = getDrawColor();
     if (!mTexture || node.a == 0) return;
-    const Color4B color(static_cast<std::uint8_t>(mTextColor.r * node.r / 255),
-                        static_cast<std::uint8_t>(mTextColor.g * node.g / 255),
-                        static_cast<std::uint8_t>(mTextColor.b * node.b / 255),
-                        static_cast<std::uint8_t>(mTextColor.a * node.a / 255));
+    const Color4B color(
+        static_cast<std::uint8_t>(mTextColor.r * node.r / 255), static_cast<std::uint8_t>(mTextColor.g * node.g / 255),
+        static_cast<std::uint8_t>(mTextColor.b * node.b / 255), static_cast<std::uint8_t>(mTextColor.a * node.a / 255));
     const Size size = getContentSize();
     drawQuad(renderer, mTexture.get(), nodeToWorld, {0, 0, size.width, size.height}, {0, 0, 1, 1}, color);
 }

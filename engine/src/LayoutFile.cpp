@@ -41,9 +41,18 @@ struct Writer {
 
     void value(const Value& v) {
         switch (v.index()) {
-            case 0: u8(static_cast<std::uint8_t>(Type::Bool)); u8(std::get<bool>(v) ? 1 : 0); break;
-            case 1: u8(static_cast<std::uint8_t>(Type::Int)); u32(static_cast<std::uint32_t>(std::get<std::int32_t>(v))); break;
-            case 2: u8(static_cast<std::uint8_t>(Type::Float)); f32(std::get<float>(v)); break;
+            case 0:
+                u8(static_cast<std::uint8_t>(Type::Bool));
+                u8(std::get<bool>(v) ? 1 : 0);
+                break;
+            case 1:
+                u8(static_cast<std::uint8_t>(Type::Int));
+                u32(static_cast<std::uint32_t>(std::get<std::int32_t>(v)));
+                break;
+            case 2:
+                u8(static_cast<std::uint8_t>(Type::Float));
+                f32(std::get<float>(v));
+                break;
             case 3: {
                 const std::string& s = std::get<std::string>(v);
                 u8(static_cast<std::uint8_t>(Type::String));
@@ -51,11 +60,18 @@ struct Writer {
                 out.insert(out.end(), s.begin(), s.end());
                 break;
             }
-            case 4: u8(static_cast<std::uint8_t>(Type::Point)); f32(std::get<Vec2>(v).x); f32(std::get<Vec2>(v).y); break;
+            case 4:
+                u8(static_cast<std::uint8_t>(Type::Point));
+                f32(std::get<Vec2>(v).x);
+                f32(std::get<Vec2>(v).y);
+                break;
             case 5: {
                 const Color4B c = std::get<Color4B>(v);
                 u8(static_cast<std::uint8_t>(Type::Color));
-                u8(c.r); u8(c.g); u8(c.b); u8(c.a);
+                u8(c.r);
+                u8(c.g);
+                u8(c.b);
+                u8(c.a);
                 break;
             }
         }
@@ -118,9 +134,24 @@ struct Reader {
         std::uint8_t type;
         if (!u8(type)) return false;
         switch (static_cast<Type>(type)) {
-            case Type::Bool: { std::uint8_t b; if (!u8(b)) return false; v = b != 0; return true; }
-            case Type::Int: { std::uint32_t i; if (!u32(i)) return false; v = static_cast<std::int32_t>(i); return true; }
-            case Type::Float: { float f; if (!f32(f)) return false; v = f; return true; }
+            case Type::Bool: {
+                std::uint8_t b;
+                if (!u8(b)) return false;
+                v = b != 0;
+                return true;
+            }
+            case Type::Int: {
+                std::uint32_t i;
+                if (!u32(i)) return false;
+                v = static_cast<std::int32_t>(i);
+                return true;
+            }
+            case Type::Float: {
+                float f;
+                if (!f32(f)) return false;
+                v = f;
+                return true;
+            }
             case Type::String: {
                 std::uint32_t n;
                 if (!u32(n) || !take(n)) return false;
@@ -128,7 +159,12 @@ struct Reader {
                 at += n;
                 return true;
             }
-            case Type::Point: { Vec2 p; if (!f32(p.x) || !f32(p.y)) return false; v = p; return true; }
+            case Type::Point: {
+                Vec2 p;
+                if (!f32(p.x) || !f32(p.y)) return false;
+                v = p;
+                return true;
+            }
             case Type::Color: {
                 Color4B c;
                 if (!u8(c.r) || !u8(c.g) || !u8(c.b) || !u8(c.a)) return false;
@@ -202,7 +238,8 @@ TextVAlignment vAlign(std::int32_t v) {
 void applyKind(Node* node, const NodeDesc& d) {
     const std::string* image = get<std::string>(d, Prop::Image);
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        if (image && !image->empty() && !sprite->setTexture(*image)) log("layout: missing picture \"%s\"", image->c_str());
+        if (image && !image->empty() && !sprite->setTexture(*image))
+            log("layout: missing picture \"%s\"", image->c_str());
         if (Texture2D* texture = sprite->getTexture()) {
             Texture2D::Parameters params = texture->getTexParameters();
             if (const bool* repeat = get<bool>(d, Prop::Repeat); repeat && *repeat)

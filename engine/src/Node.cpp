@@ -16,9 +16,7 @@ namespace {
 const std::string kUpdateKey = "__update";
 
 // The children of a node, each retained, so a hook that edits the tree cannot free one under the walk.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
-    return {children.begin(), children.end()};
-}
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) { return {children.begin(), children.end()}; }
 
 }  // namespace
 

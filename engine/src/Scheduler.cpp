@@ -168,8 +168,10 @@ void Scheduler::update(float dt) {
             Timer& t = mTimers[i];
             const float passed = t.interval > 0 ? t.interval : t.elapsed;
             t.elapsed -= t.interval;
-            if (t.repeatsLeft == 0) t.removed = true;
-            else if (t.repeatsLeft > 0) --t.repeatsLeft;
+            if (t.repeatsLeft == 0)
+                t.removed = true;
+            else if (t.repeatsLeft > 0)
+                --t.repeatsLeft;
             Callback callback = t.callback;
             callback(passed);
             if (mTimers[i].interval <= 0) {

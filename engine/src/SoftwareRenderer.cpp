@@ -191,10 +191,9 @@ void SoftwareRenderer::beginFrame(Color4F clear) {
     mWidth = std::max(1, static_cast<int>(frame.width));
     mHeight = std::max(1, static_cast<int>(frame.height));
     mPixels.resize(static_cast<std::size_t>(mWidth) * mHeight * 4);
-    const std::uint8_t c[4] = {static_cast<std::uint8_t>(std::lround(clear.r * 255)),
-                               static_cast<std::uint8_t>(std::lround(clear.g * 255)),
-                               static_cast<std::uint8_t>(std::lround(clear.b * 255)),
-                               static_cast<std::uint8_t>(std::lround(clear.a * 255))};
+    const std::uint8_t c[4] = {
+        static_cast<std::uint8_t>(std::lround(clear.r * 255)), static_cast<std::uint8_t>(std::lround(clear.g * 255)),
+        static_cast<std::uint8_t>(std::lround(clear.b * 255)), static_cast<std::uint8_t>(std::lround(clear.a * 255))};
     fillRow(mPixels.data(), static_cast<std::size_t>(mWidth) * mHeight, c);
     mClips.clear();
 }
@@ -260,9 +259,7 @@ std::int64_t edgeBias(FixedPoint from, FixedPoint to) {
     return dy < 0 || (dy == 0 && dx < 0) ? 0 : -1;
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // Texels per pixel along the edge a → b decide between the minifying and the magnifying filter.
 bool magnifiedAlong(const Texture2D& texture, Vec2 a, Vec2 b, const Vertex& va, const Vertex& vb) {

@@ -96,13 +96,15 @@ void jpegScale(int& w, int& h, int maxSide) {
     h = bestH;
 }
 
-bool decodeJpegAt(const std::uint8_t* data, std::size_t size, int maxSide, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+bool decodeJpegAt(const std::uint8_t* data, std::size_t size, int maxSide, int& width, int& height,
+                  std::vector<std::uint8_t>& rgba) {
     if (data == nullptr || size < 4) return false;
     tjhandle decoder = tjInitDecompress();
     if (decoder == nullptr) return false;
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    bool ok = tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colourspace) == 0 &&
-              w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+    bool ok =
+        tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colourspace) == 0 &&
+        w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
     std::vector<std::uint8_t> pixels;
     if (ok) {
         jpegScale(w, h, maxSide);
@@ -125,7 +127,8 @@ public:
     Shrinker(int width, int height, int maxSide) : mSourceWidth(width), mSourceHeight(height) {
         const int longer = std::max(width, height);
         const auto scaled = [&](int side) {
-            return std::clamp(static_cast<int>((static_cast<std::int64_t>(side) * maxSide + longer / 2) / longer), 1, side);
+            return std::clamp(static_cast<int>((static_cast<std::int64_t>(side) * maxSide + longer / 2) / longer), 1,
+                              side);
         };
         mWidth = scaled(width);
         mHeight = scaled(height);
@@ -237,7 +240,8 @@ bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data == nullptr || size < 24 || std::memcmp(data, signature, 8) != 0) return false;
     const auto be32 = [&](std::size_t at) {
-        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) | (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+        return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+               (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
     };
     width = static_cast<int>(std::min<std::uint32_t>(be32(16), 1u << 30));
     height = static_cast<int>(std::min<std::uint32_t>(be32(20), 1u << 30));

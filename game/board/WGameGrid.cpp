@@ -60,8 +60,8 @@ engine::Vec2 WGameGrid::getCellPosition(int i) const {
     const int inRow = std::min(mCount - row * perRowCount, perRowCount);
     const float step = mCellSize + mSpacing;
     const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * step;
-    const float y = mMode == Slots ? -static_cast<float>(row) * step - mCellSize / 2
-                                   : mCellSize * static_cast<float>(row + 1);
+    const float y =
+        mMode == Slots ? -static_cast<float>(row) * step - mCellSize / 2 : mCellSize * static_cast<float>(row + 1);
     return {x, y};
 }
 

@@ -65,8 +65,10 @@ void WGamePlane::setLetterFileName(const std::string& path) {
 }
 
 void WGamePlane::setCellFileName(const std::string& path, int which) {
-    if (which == 0) mWordGrid->setCellFileName(path);
-    else if (which == 1) mLettersGrid->setCellFileName(path);
+    if (which == 0)
+        mWordGrid->setCellFileName(path);
+    else if (which == 1)
+        mLettersGrid->setCellFileName(path);
 }
 
 void WGamePlane::buildField(const std::u16string& word, const std::u16string& letters) {
@@ -126,8 +128,10 @@ void WGamePlane::tap(WGameLetter* letter) {
 
 void WGamePlane::select(WGameLetter* letter) {
     if (letter == nullptr) return;
-    if (letter->isInWord()) letter->resetToDef();
-    else mWordGrid->putLetter(letter);
+    if (letter->isInWord())
+        letter->resetToDef();
+    else
+        mWordGrid->putLetter(letter);
     // A tap during an earlier animation restarts the picture from where it is.
     letter->stopAllActions();
     letter->runAction(engine::Sequence::create({engine::FadeOut::create(kFadeTime),

@@ -77,8 +77,8 @@ private:
     // A tap: the click, then select.
     void tap(WGameLetter* letter);
 
-    WGameGrid* mWordGrid = nullptr;     // child
-    WGameGrid* mLettersGrid = nullptr;  // child
+    WGameGrid* mWordGrid = nullptr;      // child
+    WGameGrid* mLettersGrid = nullptr;   // child
     std::vector<WGameLetter*> mLetters;  // in slot order; kept alive by mAlphabet
     std::map<char16_t, std::vector<engine::RefPtr<WGameLetter>>> mAlphabet;
     std::string mLetterFileName;

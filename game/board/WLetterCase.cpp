@@ -6,8 +6,8 @@ char16_t toUpper(char16_t c) {
     if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
     // à … þ, except the division sign in the middle of them.
     if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return static_cast<char16_t>(c - 0x20);
-    if (c == 0x00FF) return 0x0178;  // ÿ
-    if (c == 0x0153) return 0x0152;  // œ
+    if (c == 0x00FF) return 0x0178;                                          // ÿ
+    if (c == 0x0153) return 0x0152;                                          // œ
     if (c >= 0x0430 && c <= 0x044F) return static_cast<char16_t>(c - 0x20);  // а … я
     if (c >= 0x0450 && c <= 0x045F) return static_cast<char16_t>(c - 0x50);  // ѐ … џ, ё among them
     return c;

@@ -34,8 +34,6 @@ int localHour(std::time_t t) {
     return tm.tm_hour;
 }
 
-void set(std::function<std::time_t()> clock, int utcOffset) {
-    current() = Override{std::move(clock), utcOffset};
-}
+void set(std::function<std::time_t()> clock, int utcOffset) { current() = Override{std::move(clock), utcOffset}; }
 
 }  // namespace WClock

@@ -54,9 +54,8 @@ const std::string inappVkJoin = "vk_join";
 const std::string inappStarAds = "star_ads";
 
 const std::map<std::string, WInappInfo> inappsMap = {
-    {"fb_invite", {"energy", 2, 0, 0}},     {"show_ads", {"energy", 10, 3, 900}},
-    {"star_ads", {"stars", 1, 3, 900}},     {"supersonic", {"energy", 10, 4, 86400}},
-    {"vk_invite", {"energy", 2, 0, 0}},     {"vk_join", {"energy", 10, 1, 0}},
+    {"fb_invite", {"energy", 2, 0, 0}},       {"show_ads", {"energy", 10, 3, 900}}, {"star_ads", {"stars", 1, 3, 900}},
+    {"supersonic", {"energy", 10, 4, 86400}}, {"vk_invite", {"energy", 2, 0, 0}},   {"vk_join", {"energy", 10, 1, 0}},
 };
 
 const std::vector<std::pair<std::string, std::string>> shopGameIdToProduct = {
@@ -64,7 +63,7 @@ const std::vector<std::pair<std::string, std::string>> shopGameIdToProduct = {
     {"INAPP_VK_INVITE", "vk_invite"},   {"INAPP_VK_JOIN", "vk_join"},
 };
 const std::vector<std::pair<std::string, std::string>> shopDialogGameIdToProduct = {
-    {"INAPP_SHOW_ADS", "show_ads"}, {"INAPP_SUPERSONIC", "supersonic"}, {"INAPP_FB_INVITE", "fb_invite"},
+    {"INAPP_SHOW_ADS", "show_ads"},   {"INAPP_SUPERSONIC", "supersonic"}, {"INAPP_FB_INVITE", "fb_invite"},
     {"INAPP_VK_INVITE", "vk_invite"}, {"INAPP_VK_JOIN", "vk_join"},
 };
 const std::map<std::string, std::string> starsGameIdToProduct = {{"STAR_ADS", "star_ads"}};
@@ -102,8 +101,8 @@ const std::string SpaceEpisode = "e_space";
 const std::string ScienceEpisode = "e_science";
 const std::string HumanEpisode = "e_human";
 const std::string FoodEpisode = "e_food";
-const std::vector<std::string> allEvents = {CompletedWords, NatureEpisode, AnimalEpisode, MusicEpisode,
-                                            SpaceEpisode,   ScienceEpisode, HumanEpisode, FoodEpisode};
+const std::vector<std::string> allEvents = {CompletedWords, NatureEpisode,  AnimalEpisode, MusicEpisode,
+                                            SpaceEpisode,   ScienceEpisode, HumanEpisode,  FoodEpisode};
 }  // namespace WAchievementEvent
 
 namespace WDailyEvent {

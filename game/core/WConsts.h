@@ -120,4 +120,3 @@ namespace WDailyEvent {
 extern const std::string CompletedWords;
 extern const std::string LevelPass;
 }  // namespace WDailyEvent
-

@@ -7,7 +7,13 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "menus/WEpisodeLevel.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WPlayScene.h"
+#include "menus/WShopScene.h"
 #include "menus/WTutorialManager.h"
+#include "play/WGameScene.h"
+#include "play/WTimeAttack.h"
 #include "progress/WAchievementsManager.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
@@ -18,12 +24,6 @@
 #include "screens/WTransitionCrossFade.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
-#include "menus/WEpisodeLevel.h"
-#include "menus/WEpisodeSelection.h"
-#include "menus/WPlayScene.h"
-#include "menus/WShopScene.h"
-#include "play/WGameScene.h"
-#include "play/WTimeAttack.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -53,7 +53,8 @@ WGame::WGame()
     });
     mUserListeners[1] = events->addCustomEventListener(WUserEvent::SaveFailed, [](engine::EventCustom*) {
         const WDataBase* data = WGame::getGame()->getDataBase();
-        WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate("LOC_SAVE_FAILED_DESC"), nullptr);
+        WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate("LOC_SAVE_FAILED_DESC"),
+                              nullptr);
     });
 }
 
@@ -73,7 +74,9 @@ void WGame::setGame(std::unique_ptr<WGame> game) {
 void WGame::setSocialService(std::unique_ptr<WSocialService> service) { mSocialService = std::move(service); }
 void WGame::setAdsManager(std::unique_ptr<WAdsManager> manager) { mAdsManager = std::move(manager); }
 void WGame::setStatisticManager(std::unique_ptr<WStatisticManager> manager) { mStatisticManager = std::move(manager); }
-void WGame::setDailyQuestsManager(std::unique_ptr<WDailyQuestsManager> manager) { mDailyQuestsManager = std::move(manager); }
+void WGame::setDailyQuestsManager(std::unique_ptr<WDailyQuestsManager> manager) {
+    mDailyQuestsManager = std::move(manager);
+}
 
 void WGame::setSocialShare(const std::string& id, std::unique_ptr<IWSocialShare> share) {
     if (share == nullptr) {
@@ -206,10 +209,14 @@ WScene* WGame::changeScene(const std::string& name, const std::string& kind) {
     mCurrentScene = scene;
     const float d = WConsts::onEnterDuration;
     engine::Scene* transition = nullptr;
-    if (kind == "back") transition = engine::TransitionSlideInL::create(d, scene);
-    else if (kind == "cross") transition = WTransitionCrossFade::create(d, scene);
-    else if (kind == "fade") transition = engine::TransitionFade::create(2 * d, scene, {255, 255, 255});
-    else transition = engine::TransitionSlideInR::create(d, scene);
+    if (kind == "back")
+        transition = engine::TransitionSlideInL::create(d, scene);
+    else if (kind == "cross")
+        transition = WTransitionCrossFade::create(d, scene);
+    else if (kind == "fade")
+        transition = engine::TransitionFade::create(2 * d, scene, {255, 255, 255});
+    else
+        transition = engine::TransitionSlideInR::create(d, scene);
     engine::Director::getInstance()->replaceScene(transition ? transition : scene);
     return mCurrentScene;
 }

@@ -20,7 +20,8 @@ void WSoundManager::init() {
 void WSoundManager::playSound(const std::string& name) {
     if (!WGame::getGame()->getUser()->getBoolData(WSave::OptionsSound)) return;
     auto it = mSounds.find(name);
-    if (it != mSounds.end()) engine::Director::getInstance()->getAudio()->playEffect(it->second, false, 1.0f, 0.0f, 1.0f);
+    if (it != mSounds.end())
+        engine::Director::getInstance()->getAudio()->playEffect(it->second, false, 1.0f, 0.0f, 1.0f);
 }
 
 void WSoundManager::playMusic(const std::string& name) {

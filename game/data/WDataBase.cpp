@@ -8,12 +8,11 @@
 
 #include "engine/Log.h"
 
-
 WDataBase::~WDataBase() { clearEpisodes(); }
 
 const std::vector<std::string>& WDataBase::episodeIds() {
-    static const std::vector<std::string> ids = {"e_nature",  "e_animals", "e_food",  "e_human", "e_science",
-                                                 "e_music",   "e_space",   "e_city",  "e_sport", "e_it"};
+    static const std::vector<std::string> ids = {"e_nature", "e_animals", "e_food", "e_human", "e_science",
+                                                 "e_music",  "e_space",   "e_city", "e_sport", "e_it"};
     return ids;
 }
 

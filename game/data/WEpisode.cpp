@@ -110,8 +110,8 @@ void WEpisode::parseWordList(const std::string& text, const std::string& source)
             entry.extraLetters.clear();
         }
         if (lang.empty() && !toldNoLanguage) {
-            engine::log("%s:%d: words before the first \"$\" line are in no language's dictionary",
-                        source.c_str(), lineNumber);
+            engine::log("%s:%d: words before the first \"$\" line are in no language's dictionary", source.c_str(),
+                        lineNumber);
             toldNoLanguage = true;
         }
         if (mDataBase != nullptr) mDataBase->addWord(lang, entry.word);
@@ -186,7 +186,8 @@ WEpisode::WWord WEpisode::getWord(int level, int n) const {
 std::u16string WEpisode::generateLetters(const WWord& w) const {
     std::u16string letters = WUtils::toU16String(w.word);
     // The count may come from anywhere; a board holds only so many tiles.
-    const std::int32_t decoys = std::min<std::int32_t>(w.extraCount, WConsts::maxLetters - static_cast<std::int32_t>(letters.size()));
+    const std::int32_t decoys =
+        std::min<std::int32_t>(w.extraCount, WConsts::maxLetters - static_cast<std::int32_t>(letters.size()));
     if (decoys > 0) {
         std::u16string pool = WUtils::toU16String(w.extraLetters);
         if (!pool.empty()) {
@@ -227,6 +228,7 @@ int WEpisode::getCrownScore(int level) const {
 
 int WEpisode::getCrownScore() const {
     int total = 0;
-    for (int level = 0, count = getDifficultCount(); level < count; ++level) total = WUtils::addSaturated(total, getCrownScore(level));
+    for (int level = 0, count = getDifficultCount(); level < count; ++level)
+        total = WUtils::addSaturated(total, getCrownScore(level));
     return total;
 }

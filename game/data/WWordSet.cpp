@@ -110,7 +110,11 @@ private:
 
 bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xe0) == 0xc0 ? 1
+                : (lead & 0xf0) == 0xe0 ? 2
+                : (lead & 0xf8) == 0xf0 ? 3
+                                        : -1;
     if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
     c = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3f >> extra));
     for (int k = 1; k <= extra; ++k) {
@@ -149,7 +153,8 @@ std::optional<std::vector<std::uint8_t>> WWordSet::encode(std::vector<std::u16st
         if (word.empty()) continue;
         Letters l;
         for (const char16_t c : word) {
-            l.push_back(static_cast<std::uint8_t>(std::lower_bound(letters.begin(), letters.end(), c) - letters.begin()));
+            l.push_back(
+                static_cast<std::uint8_t>(std::lower_bound(letters.begin(), letters.end(), c) - letters.begin()));
         }
         indexed.push_back(std::move(l));
     }
@@ -196,7 +201,8 @@ std::optional<std::vector<std::uint8_t>> WWordSet::encode(std::vector<std::u16st
         }
     }
     const std::uint32_t sum = checksum(out.data() + kHeaderSize, out.size() - kHeaderSize);
-    for (int i = 0; i < 4; ++i) out[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((sum >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        out[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((sum >> (8 * i)) & 0xff);
     return out;
 }
 
@@ -212,7 +218,8 @@ std::optional<WWordSet> WWordSet::decode(const std::uint8_t* data, std::size_t s
     if (!std::equal(kMagic, kMagic + 4, data)) return fail(0, "not a word set (it does not start with \"OWRD\")");
     const std::uint16_t version = readU16(data + 4);
     if (version != kVersion) {
-        return fail(4, "version " + std::to_string(version) + ", but this game reads version " + std::to_string(kVersion));
+        return fail(4,
+                    "version " + std::to_string(version) + ", but this game reads version " + std::to_string(kVersion));
     }
     const std::uint16_t letterCount = readU16(data + 6);
     if (letterCount > kMaxLetters) {
@@ -245,7 +252,8 @@ std::optional<WWordSet> WWordSet::decode(const std::uint8_t* data, std::size_t s
     set.mEdges.resize(edgeCount);
     for (std::size_t i = 0; i < edgeCount; ++i) {
         const std::uint32_t edge = readU32(data + edgesAt + 4 * i);
-        if ((edge & kLetterMask) >= letterCount) return fail(edgesAt + 4 * i, "edge " + std::to_string(i) + " names no letter");
+        if ((edge & kLetterMask) >= letterCount)
+            return fail(edgesAt + 4 * i, "edge " + std::to_string(i) + " names no letter");
         if ((edge >> kTargetShift) >= edgeCount) {
             return fail(edgesAt + 4 * i, "edge " + std::to_string(i) + " leads past the last edge");
         }
@@ -266,7 +274,8 @@ std::optional<WWordSet> WWordSet::load(const std::string& path, std::string* err
     const engine::FileUtils::ReadResult read =
         full.empty() ? engine::FileUtils::ReadResult{} : files.readFile(full, kLimit);
     if (read.status != engine::FileUtils::ReadResult::Ok) {
-        if (error) *error = path + ": " + (read.status == engine::FileUtils::ReadResult::Missing ? "missing" : read.error);
+        if (error)
+            *error = path + ": " + (read.status == engine::FileUtils::ReadResult::Missing ? "missing" : read.error);
         return std::nullopt;
     }
     std::string reason;

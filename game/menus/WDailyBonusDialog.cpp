@@ -5,12 +5,12 @@
 #include "core/WGame.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "shop/WInappDialog.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
+#include "shop/WInappDialog.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -19,9 +19,7 @@ using namespace engine;
 
 WDailyBonusDialog* WDailyBonusDialog::create() { return createObject<WDailyBonusDialog>(); }
 
-int WDailyBonusDialog::today() {
-    return static_cast<int>(WClock::now() / 86400);
-}
+int WDailyBonusDialog::today() { return static_cast<int>(WClock::now() / 86400); }
 
 void WDailyBonusDialog::checkAndShow() {
     WUser* user = WGame::getGame()->getUser();

@@ -62,7 +62,8 @@ void WEpisodeLevelMark::syncWtithSave() {
     if (Node* lock = WUtils::getChildByNameRecursevly(mXNode, "LOCK")) lock->setVisible(mState != Current);
     if (mState != Complete) return;
     for (int i = 0; i < 3; ++i) {
-        if (auto* star = WUtils::getChild<ui::Button>(mFlagNode, "STAR" + std::to_string(i), true)) star->setEnabled(i < mStars);
+        if (auto* star = WUtils::getChild<ui::Button>(mFlagNode, "STAR" + std::to_string(i), true))
+            star->setEnabled(i < mStars);
     }
 }
 
@@ -135,7 +136,8 @@ void WEpisodeLevel::updateCursor() {
     }
     mCursor->setVisible(true);
     Node* slot = mMarks[next]->getParent();
-    const Vec2 at = mCursor->getParent()->convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition()));
+    const Vec2 at =
+        mCursor->getParent()->convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition()));
     mCursor->setPosition(at.x, at.y + WConsts::episodeLevelMarkSize.height * 0.5f);
     mMarks[next]->setState(WEpisodeLevelMark::Current);
 }
@@ -143,7 +145,8 @@ void WEpisodeLevel::updateCursor() {
 void WEpisodeLevel::onEnter() {
     WScene::onEnter();
     WUser* user = WGame::getGame()->getUser();
-    if (auto* stars = WUtils::getChild<ui::Text>(this, "STARS_COUNT", true)) stars->setString(user->getStringData(WSave::StarsCount));
+    if (auto* stars = WUtils::getChild<ui::Text>(this, "STARS_COUNT", true))
+        stars->setString(user->getStringData(WSave::StarsCount));
     updateCursor();
     offerRating();
     WDailyBonusDialog::checkAndShow();
@@ -160,7 +163,8 @@ void WEpisodeLevel::offerRating() {
     for (int e = 0; e < data->getEpisodeCount(); ++e) {
         WEpisode* episode = data->getEpisode(e);
         if (user->getEpisodeSave(episode) == nullptr) continue;
-        for (int level = 0; level < episode->getDifficultCount(); ++level) withStars += user->getEpisodeStars(episode, level) > 0;
+        for (int level = 0; level < episode->getDifficultCount(); ++level)
+            withStars += user->getEpisodeStars(episode, level) > 0;
     }
     if (withStars < WConsts::rateLvlsCount[static_cast<std::size_t>(offered)]) return;
     WRateDialog::show();

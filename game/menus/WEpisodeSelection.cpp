@@ -6,12 +6,12 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "shop/WShop.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
 #include "screens/WDialogManager.h"
 #include "services/WServices.h"
+#include "shop/WShop.h"
 
 #include "engine/LayoutFile.h"
 #include "engine/ui/Button.h"
@@ -79,7 +79,8 @@ void WEpisodeSelection::initEpisodes() {
         record.set("id", "leader_time_attack");
         record.set("source", "episodes");
         WStatistic::send("btn_click", record);
-        if (WSocialService* social = WGame::getGame()->getSocialService()) social->showLeaderboard(WConsts::LEADER_TIME_ATTACK);
+        if (WSocialService* social = WGame::getGame()->getSocialService())
+            social->showLeaderboard(WConsts::LEADER_TIME_ATTACK);
     });
     mScrollView->addChild(first);
 
@@ -87,7 +88,8 @@ void WEpisodeSelection::initEpisodes() {
     for (int i = 0; i < data->getEpisodeCount(); ++i) {
         WEpisode* episode = data->getEpisode(i);
         ui::Widget* item = loadItem(episode->getId(), &itemSize);
-        if (Node* locked = WUtils::getChildByNameRecursevly(item, "LOCKED")) setText(locked, "LOCK_PRICE", episode->getInfo("price"));
+        if (Node* locked = WUtils::getChildByNameRecursevly(item, "LOCKED"))
+            setText(locked, "LOCK_PRICE", episode->getInfo("price"));
         setText(item, "EPISODE_NAME", episode->getName(""));
         onClick(item, "EPISODE_PLAY", [this, episode](Ref* sender) { onPlayClick(sender, episode); });
         mScrollView->addChild(item);
@@ -100,7 +102,8 @@ void WEpisodeSelection::initEpisodes() {
     mScrollView->setInnerContainerSize({width, inner});
     // Whole units: the cards are pictures drawn one texel to a pixel, crisp only on the pixel grid.
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setPosition(std::round(width / 2), std::round(inner - (static_cast<float>(i + 1) * 1.1f - 0.55f) * h));
+        items[i]->setPosition(std::round(width / 2),
+                              std::round(inner - (static_cast<float>(i + 1) * 1.1f - 0.55f) * h));
 }
 
 void WEpisodeSelection::updateEpisodes() {
@@ -119,8 +122,9 @@ void WEpisodeSelection::updateEpisodes() {
         const WEpisodeSave* save = user->getEpisodeSave(episode);
         if (save == nullptr) continue;
         if (Node* locked = WUtils::getChildByNameRecursevly(item, "LOCKED")) locked->setVisible(save->locked);
-        setText(item, "EPISODE_STARS", std::to_string(user->getEpisodeStars(episode)) + "/" +
-                                           std::to_string(3 * episode->getDifficultCount()));
+        setText(
+            item, "EPISODE_STARS",
+            std::to_string(user->getEpisodeStars(episode)) + "/" + std::to_string(3 * episode->getDifficultCount()));
         setText(item, "CROWN_SCORE", std::to_string(episode->getCrownScore()));
     }
 }
@@ -186,7 +190,8 @@ void WEpisodeStarUnlockDialog::onButtonClicked(ui::Button* button) {
         record.set("id", mEpisode->getId());
         WStatistic::send("episode_unlocked", record);
         WUser* user = WGame::getGame()->getUser();
-        user->setIntData(WSave::StarsCount, user->getIntData(WSave::StarsCount) - WUtils::toInt(mEpisode->getInfo("price")));
+        user->setIntData(WSave::StarsCount,
+                         user->getIntData(WSave::StarsCount) - WUtils::toInt(mEpisode->getInfo("price")));
         user->unlockEpisoed(mEpisode);
         // The screen that holds the dialog shows the lock gone at once.
         for (Node* n = getParent(); n; n = n->getParent()) {

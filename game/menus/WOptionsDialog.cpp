@@ -33,10 +33,12 @@ const std::map<std::string, std::string> kSettingRows = {
 // A downloaded picture shown at the size of the avatar the layout drew.
 void showAvatar(Sprite* sprite, Texture2D* texture) {
     if (sprite == nullptr || texture == nullptr || sprite->getTexture() == texture) return;
-    const Size shown{sprite->getContentSize().width * sprite->getScaleX(), sprite->getContentSize().height * sprite->getScaleY()};
+    const Size shown{sprite->getContentSize().width * sprite->getScaleX(),
+                     sprite->getContentSize().height * sprite->getScaleY()};
     sprite->setTexture(texture);
     const Size natural = texture->getContentSize();
-    if (natural.width > 0 && natural.height > 0) sprite->setScale(shown.width / natural.width, shown.height / natural.height);
+    if (natural.width > 0 && natural.height > 0)
+        sprite->setScale(shown.width / natural.width, shown.height / natural.height);
 }
 
 void open(const std::string& url) {
@@ -116,9 +118,11 @@ void WOptionsDialog::updateSocialWidget() {
         auto text = [&](const char* key) {
             const rapidjson::Value& object = doc;
             auto it = object.FindMember(key);
-            return (it != object.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
+            return (it != object.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString())
+                                                                      : std::string();
         };
-        if (auto* name = widget ? WUtils::getChild<ui::Text>(widget, "NAME", true) : nullptr) name->setString(text("name"));
+        if (auto* name = widget ? WUtils::getChild<ui::Text>(widget, "NAME", true) : nullptr)
+            name->setString(text("name"));
         const std::string avatar = text("avatar");
         auto* sprite = widget ? dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(widget, "AVATAR")) : nullptr;
         if (avatar == mAvatarUrl) {
@@ -164,7 +168,8 @@ void WOptionsDialog::onButtonClicked(ui::Button* button) {
     } else if (name == "BTN_CHECK") {
         Node* row = button->getParent();
         auto it = row ? kSettingRows.find(row->getName()) : kSettingRows.end();
-        if (it != kSettingRows.end()) game->getUser()->setBoolData(it->second, !game->getUser()->getBoolData(it->second));
+        if (it != kSettingRows.end())
+            game->getUser()->setBoolData(it->second, !game->getUser()->getBoolData(it->second));
     } else if (name.rfind("BTN_LOG_", 0) == 0) {
         if (share) share->login();
     } else if (name == "BTN_LOGOUT") {

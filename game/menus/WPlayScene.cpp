@@ -27,7 +27,6 @@
 
 using namespace engine;
 
-
 float WPlayScene::crownScale(int score) {
     const float share = std::min(static_cast<float>(score) / static_cast<float>(WConsts::crownMaxScore), 1.0f);
     return WConsts::crownMinSize + (1 - WConsts::crownMinSize) * std::max(share, 0.0f);
@@ -55,7 +54,8 @@ bool WPlayScene::init() {
     WUtils::correctLayerPos(mPlaneLayer);
     WUtils::correctLayerPos(layout);
     if (Node* place = WUtils::getChildByNameRecursevly(layout, "GAME_NODE"))
-        mPlane->setPosition(mPlaneLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
+        mPlane->setPosition(
+            mPlaneLayer->convertToNodeSpace(place->getParent()->convertToWorldSpace(place->getPosition())));
     if (Node* toolbar = WUtils::getChildByNameRecursevly(layout, "TOOLBAR")) applyOnButtonClicked(toolbar);
     mMenu = WUtils::getChildByNameRecursevly(layout, "MENU");
     if (mMenu) {
@@ -66,7 +66,8 @@ bool WPlayScene::init() {
         }
         if (mTiles.size() > 1) {
             mTilesCentre = (mTiles.front()->getPositionX() + mTiles.back()->getPositionX()) / 2;
-            mTilesStep = (mTiles.back()->getPositionX() - mTiles.front()->getPositionX()) / static_cast<float>(mTiles.size() - 1);
+            mTilesStep = (mTiles.back()->getPositionX() - mTiles.front()->getPositionX()) /
+                         static_cast<float>(mTiles.size() - 1);
         }
     }
     mKeys = bindKeyboardPlay(this, mPlane);  // the board takes no keys while it is hidden

@@ -31,7 +31,8 @@ bool WShopScene::init() {
     auto* scroll = WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true);
     for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
         std::string file = rowName;
-        std::transform(file.begin(), file.end(), file.begin(), [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
+        std::transform(file.begin(), file.end(), file.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
         ui::Widget* row = loadInappWidget("interface/shop/" + file + ".csb");
         if (row == nullptr || scroll == nullptr) continue;
         scroll->addChild(row);

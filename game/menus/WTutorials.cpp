@@ -32,7 +32,9 @@ void onTap(Node* area, std::function<void(Touch*, Event*)> ended) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, area);
 }
 
-Node* stageNode(Node* layout, int stage) { return WUtils::getChildByNameRecursevly(layout, "STAGE_" + std::to_string(stage)); }
+Node* stageNode(Node* layout, int stage) {
+    return WUtils::getChildByNameRecursevly(layout, "STAGE_" + std::to_string(stage));
+}
 
 }  // namespace
 
@@ -227,7 +229,8 @@ void WGamePlaneTutorial::update(float) {
         for (int i = 0; i < mPlane->letterCount() && !lowerRow; ++i) {
             WGameLetter* tile = mPlane->getLetter(i);
             if (tile->isVisible() && tile->getDefCell())
-                lowerRow = tile->getDefCell()->convertToWorldSpace({0, 0}).y > homeY + target->getContentSize().height / 2;
+                lowerRow =
+                    tile->getDefCell()->convertToWorldSpace({0, 0}).y > homeY + target->getContentSize().height / 2;
         }
     }
     bool fromAbove = lowerRow;

@@ -112,7 +112,8 @@ void WGameScene::update(float dt) {
         const bool lit = WConsts::timePerStars[static_cast<std::size_t>(i)] < mTime;
         // Only on a change: each call refreshes the button's look and starts its zoom actions.
         if (lit == mStarButtons[i]->isEnabled()) continue;
-        mStarNodes[i]->runAction(Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
+        mStarNodes[i]->runAction(
+            Sequence::create({ScaleTo::create(0.15f, lit ? 1.8f : 0.8f), ScaleTo::create(0.15f, 1.0f)}));
         mStarButtons[i]->setEnabled(lit);
     }
     showWordsCount();
@@ -169,7 +170,8 @@ void WGameScene::onWin() {
     dialog->loadFromFile("interface/episodes/msg_box/win.csb");
     WAnimationParser::loadAnimationFromFile("anims/msg_box_win.xml", dialog);
     for (int i = 0; i < 3; ++i) {
-        if (auto* star = WUtils::getChild<ui::Button>(dialog, "STAR" + std::to_string(i), true)) star->setEnabled(i < stars);
+        if (auto* star = WUtils::getChild<ui::Button>(dialog, "STAR" + std::to_string(i), true))
+            star->setEnabled(i < stars);
     }
     const int crowns = mEpisode->getCrownScore(mLevel);
     const int total = user->getIntData(WSave::CrownScore);
@@ -184,7 +186,8 @@ void WGameScene::onWin() {
             // The count-up: after 1.5 s, ten steps of 0.07 s to the new total.
             std::vector<FiniteTimeAction*> steps{DelayTime::create(1.5f)};
             for (int k = 1; k <= 10; ++k) {
-                const int shown = WUtils::addSaturated(total, static_cast<int>(std::trunc(static_cast<double>(crowns) * k / 10)));
+                const int shown =
+                    WUtils::addSaturated(total, static_cast<int>(std::trunc(static_cast<double>(crowns) * k / 10)));
                 steps.push_back(DelayTime::create(0.07f));
                 steps.push_back(CallFunc::create([crownText, shown] { crownText->setString(std::to_string(shown)); }));
             }

@@ -76,7 +76,7 @@ private:
     int mLevel = 0;
     float mTime = 0;
     int mCompleteWords = 0;
-    WWordRound::Round mRound;  // the board, the word and its judging
+    WWordRound::Round mRound;             // the board, the word and its judging
     engine::Layer* mGameLayer = nullptr;  // children
     engine::Layer* mTopLayer = nullptr;
     engine::ui::Text* mWordsCount = nullptr;

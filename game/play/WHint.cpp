@@ -7,10 +7,10 @@
 #include "core/WSoundManager.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "shop/WShopDialog.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

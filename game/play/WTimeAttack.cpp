@@ -23,7 +23,6 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
-
 using namespace engine;
 
 WTimeAttack::WTimeAttack() = default;
@@ -58,7 +57,8 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
     mLevel = level;
     mRound.setLevel(this, mGameLayer, episode, level);
     mCountText = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
-    mHintButton = WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);  // looked at every frame while it recharges
+    mHintButton =
+        WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);  // looked at every frame while it recharges
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
     initHints();
     initBack();
@@ -149,7 +149,8 @@ void WTimeAttack::onLose() {
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     if (user->getIntData(WSave::TimeAttackScore) < mScore) user->setIntData(WSave::TimeAttackScore, mScore);
-    if (WSocialService* social = game->getSocialService()) social->setLeaderboardScore(WConsts::LEADER_TIME_ATTACK, mScore);
+    if (WSocialService* social = game->getSocialService())
+        social->setLeaderboardScore(WConsts::LEADER_TIME_ATTACK, mScore);
     sendEvent("level_fail", true);
 }
 

@@ -6,12 +6,12 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "shop/WShopDialog.h"
 #include "play/WTimeAttack.h"
 #include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -9,10 +9,10 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "shop/WShopDialog.h"
 #include "progress/WAchievementsManager.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Actions.h"
 #include "engine/LayoutFile.h"
@@ -80,8 +80,10 @@ void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> ne
     if (right) {
         game->getSoundManager()->playSound(WSound::correctAnswer);
         game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
-        if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::CompletedWords, 1);
-        plane->runAction(Sequence::create({FadeOut::create(0.1f), CallFunc::create(std::move(next)), FadeIn::create(0.1f)}));
+        if (WDailyQuestsManager* quests = game->getDailyQuestsManager())
+            quests->sendEvent(WDailyEvent::CompletedWords, 1);
+        plane->runAction(
+            Sequence::create({FadeOut::create(0.1f), CallFunc::create(std::move(next)), FadeIn::create(0.1f)}));
         return;
     }
     ++WStatistic::wrongWords;
@@ -98,7 +100,8 @@ void showWordState(Node* layer, bool right) {
     sign->setVisible(true);
     sign->setOpacity(255);
     sign->stopAllActions();
-    sign->runAction(Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
+    sign->runAction(
+        Sequence::create({FadeIn::create(0.07f), DelayTime::create(0.3f), FadeOut::create(0.07f), Hide::create()}));
 }
 
 void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime, const std::u16string& word) {
@@ -163,7 +166,8 @@ void Round::judge(Node* layer, const std::function<void()>& onRight) {
     mBusy = true;
     const bool right = isRight(mPlane->getWord(), mWord);
     if (right && onRight) onRight();
-    answer(right, layer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
+    answer(
+        right, layer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
 }
 
 bool Round::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }

@@ -69,7 +69,8 @@ void WAchievementsManager::setEvent(const std::string& event, int value,
     }
     // Once every achievement of the event is earned its count stops growing in the profile.
     WGame* game = WGame::getGame();
-    if (matched && game != nullptr && game->getUser() != nullptr) game->getUser()->setIntData(kCountPrefix + event, value);
+    if (matched && game != nullptr && game->getUser() != nullptr)
+        game->getUser()->setIntData(kCountPrefix + event, value);
 }
 
 void WAchievementsManager::incEvent(const std::string& event, int n) {

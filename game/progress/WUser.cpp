@@ -206,7 +206,8 @@ void WUser::removeStaleTemporaries() const {
 void WUser::load() {
     if (mSavePath.empty()) return;
     removeStaleTemporaries();
-    const engine::FileUtils::ReadResult read = engine::FileUtils::instance().readFile(mSavePath, WJSONReader::kMaxTextSize);
+    const engine::FileUtils::ReadResult read =
+        engine::FileUtils::instance().readFile(mSavePath, WJSONReader::kMaxTextSize);
     if (read.status == engine::FileUtils::ReadResult::Missing) return;
     if (read.status == engine::FileUtils::ReadResult::Failed) {
         // Not an empty file: the progress may all be there. Play on with a fresh profile in memory and
@@ -219,11 +220,14 @@ void WUser::load() {
 
     rapidjson::Document document;
     std::string error;
-    const bool parsed = read.status == engine::FileUtils::ReadResult::Ok && WJSONReader::parse(document, read.text, &error);
+    const bool parsed =
+        read.status == engine::FileUtils::ReadResult::Ok && WJSONReader::parse(document, read.text, &error);
     if (!parsed || !document.IsObject()) {
         // Nothing of it is used, but it may be the player's only copy of their progress.
-        if (read.status == engine::FileUtils::ReadResult::TooLarge) error = read.error;
-        else if (parsed) error = "the text is not one JSON object";
+        if (read.status == engine::FileUtils::ReadResult::TooLarge)
+            error = read.error;
+        else if (parsed)
+            error = "the text is not one JSON object";
         if (read.status == engine::FileUtils::ReadResult::Ok && read.text.empty()) return;
         const bool aside = keepAside(read.text);
         engine::log("%s: not used (%s); %s", mSavePath.c_str(), error.c_str(),
@@ -246,8 +250,7 @@ void WUser::load() {
             }
             mData[std::move(key)] = std::move(value);
         }
-        if (dropped > 0)
-            engine::log("%s: %d saved values dropped: too long or not UTF-8", mSavePath.c_str(), dropped);
+        if (dropped > 0) engine::log("%s: %d saved values dropped: too long or not UTF-8", mSavePath.c_str(), dropped);
     }
 
     const rapidjson::Value* episodes = member(document, "episodes");

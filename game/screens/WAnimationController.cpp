@@ -31,9 +31,12 @@ bool WAnimationController::loadFromXml(const tinyxml2::XMLElement* element) {
     if (mTarget == nullptr) return false;
     mAction = WAnimationParser::parse(element->FirstChildElement());
     const std::string type = WUtils::xmlToString(element, "type", "onEnter");
-    if (type == "onEnter") mTrigger = OnEnter;
-    else if (type == "onExit") mTrigger = OnExit;
-    else if (type == "instant") mTrigger = Instant;
+    if (type == "onEnter")
+        mTrigger = OnEnter;
+    else if (type == "onExit")
+        mTrigger = OnExit;
+    else if (type == "instant")
+        mTrigger = Instant;
     else {
         mTrigger = Named;
         mName = type;

@@ -115,7 +115,8 @@ void WAnimationParser::report(const XMLElement* animation, const std::string& pa
         pending.pop_back();
         const std::string name = e->Name();
         if (instance()->mAnimations.count(name) == 0) {
-            engine::log("%s:%d: no animation is called \"%s\"; it never plays", path.c_str(), e->GetLineNum(), name.c_str());
+            engine::log("%s:%d: no animation is called \"%s\"; it never plays", path.c_str(), e->GetLineNum(),
+                        name.c_str());
         } else if (name == "Repeat") {
             const int times = WUtils::xmlToInt(e, "times", 0);
             if (times > kMaxRepeatTimes)

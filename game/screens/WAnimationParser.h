@@ -12,7 +12,7 @@ class Node;
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 // One kind of element of an animation script, turned into an engine action.
 class WAnimation {

@@ -40,7 +40,8 @@ public:
     engine::LayerColor* getBackgroundLayer() const { return mBackgroundLayer; }
 
     // A message box with one button on the current scene; callback runs for "BTN_OK".
-    static void showOkDialog(const std::string& caption, const std::string& description, std::function<void()> callback);
+    static void showOkDialog(const std::string& caption, const std::string& description,
+                             std::function<void()> callback);
     // A question on the current scene; callback hears true for "BTN_YES" and false for any other button.
     static void showYesNoDialog(const std::string& caption, const std::string& description,
                                 std::function<void(bool)> callback);

@@ -32,7 +32,8 @@ void WDialogManager::init(WScene* scene) {
 void WDialogManager::show() {
     if (mModalLayer->getParent() == nullptr) mScene->addChild(mModalLayer.get(), 100);
     mScene->pauseBy(this);
-    if (WAdsManager* ads = WGame::getGame() ? WGame::getGame()->getAdsManager() : nullptr) ads->showAds(WAds::Banner, "");
+    if (WAdsManager* ads = WGame::getGame() ? WGame::getGame()->getAdsManager() : nullptr)
+        ads->showAds(WAds::Banner, "");
 }
 
 void WDialogManager::dismiss() {

@@ -124,7 +124,8 @@ void WScene::initBack() {
             doBack();
             event->stopPropagation();
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mBackListener.get(), this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mBackListener.get(),
+                                                                                              this);
     }
     if (auto* back = dynamic_cast<ui::Button*>(WUtils::getChildByNameRecursevly(this, "BTN_BACK"))) {
         back->setPressedActionEnabled(true);
@@ -185,8 +186,8 @@ void WScene::resumeBy(const void* holder) {
 
 void WScene::restart() {
     if (mOverlay == nullptr) return;
-    mOverlay->runAction(Sequence::create({FadeIn::create(0.3f), CallFunc::create([this] { onRestart(); }),
-                                          FadeOut::create(0.3f)}));
+    mOverlay->runAction(
+        Sequence::create({FadeIn::create(0.3f), CallFunc::create([this] { onRestart(); }), FadeOut::create(0.3f)}));
 }
 
 void WScene::showDialog(WDialog* dialog) { mDialogManager->showDialog(dialog); }

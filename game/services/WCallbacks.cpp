@@ -5,12 +5,12 @@
 #include "core/WJSONReader.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
-#include "shop/WInappDialog.h"
-#include "shop/WShop.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
+#include "shop/WInappDialog.h"
+#include "shop/WShop.h"
 
 #include "core/WJSONReader.h"
 #include "core/WStatistic.h"
@@ -91,7 +91,10 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
         rapidjson::Document doc;
         if (!WJSONReader::parse(doc, json) || !doc.IsObject()) return;
         const rapidjson::Value& root = doc;
-        auto member = [&](const char* key) { auto it = root.FindMember(key); return it == root.MemberEnd() ? nullptr : &it->value; };
+        auto member = [&](const char* key) {
+            auto it = root.FindMember(key);
+            return it == root.MemberEnd() ? nullptr : &it->value;
+        };
         const auto* energyValue = member("energy");
         // The energy is what a quest reward is: without a whole number there is nothing to grant or show.
         if (energyValue == nullptr || !energyValue->IsInt()) return;

@@ -15,12 +15,14 @@ WInappDialog* WInappDialog::create() { return createObject<WInappDialog>(); }
 void WInappDialog::initByProduct(WProduct* product, int amount) {
     if (product == nullptr) return;
     WDataBase* data = WGame::getGame()->getDataBase();
-    if (auto* name = WUtils::getChild<ui::Text>(this, "NAME", true)) name->setString(data->localizate(product->getName()));
+    if (auto* name = WUtils::getChild<ui::Text>(this, "NAME", true))
+        name->setString(data->localizate(product->getName()));
     if (auto* count = WUtils::getChild<ui::Text>(this, "AMOUNT", true)) {
         count->setVisible(amount >= 2);
         if (amount >= 2) count->setString(std::to_string(amount));
     }
-    if (auto* icon = dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(this, "ICON"))) icon->setTexture(product->getIcon());
+    if (auto* icon = dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(this, "ICON")))
+        icon->setTexture(product->getIcon());
 }
 
 void WInappDialog::initByDaily(WProduct* product, int energy, int crown) {
@@ -28,7 +30,8 @@ void WInappDialog::initByDaily(WProduct* product, int energy, int crown) {
     if (auto* name = WUtils::getChild<ui::Text>(this, "NAME", true); name && product)
         name->setString(data->localizate(product->getName()));
     if (auto* count = WUtils::getChild<ui::Text>(this, "AMOUNT", true)) count->setString("+" + std::to_string(energy));
-    if (auto* crowns = WUtils::getChild<ui::Text>(this, "AMOUNT_CROWN", true)) crowns->setString("+" + std::to_string(crown));
+    if (auto* crowns = WUtils::getChild<ui::Text>(this, "AMOUNT_CROWN", true))
+        crowns->setString("+" + std::to_string(crown));
 }
 
 void WInappDialog::onButtonClicked(ui::Button*) { dismiss(); }

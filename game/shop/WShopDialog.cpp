@@ -6,10 +6,10 @@
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
-#include "shop/WShop.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
+#include "shop/WShop.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -33,7 +33,8 @@ void showOnCurrentScene(WDialog* dialog) {
 
 std::string lower(const std::string& s) {
     std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; });
     return out;
 }
 
@@ -99,7 +100,8 @@ WInviteDialog* WInviteDialog::create() { return createObject<WInviteDialog>(); }
 bool WInviteDialog::init() {
     if (!WDialog::init()) return false;
     WVKCallback::mFriends.clear();
-    if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK)) vk->sendEvent(R"({"name":"get_friends"})");
+    if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK))
+        vk->sendEvent(R"({"name":"get_friends"})");
     mFilled = false;
     scheduleUpdate();
     return true;
@@ -159,13 +161,13 @@ bool WInviteDialog::addFriendRows() {
             invite->addClickEventListener([invite, id](Ref*) {
                 WDataBase* data = WGame::getGame()->getDataBase();
                 RefPtr<ui::Button> button(invite);
-                WDialog::showYesNoDialog(data->localizate("LOC_VK_INVITE"), data->localizate("LOC_VK_INVITE_DESC"),
-                                         [button, id](bool yes) {
-                                             button->setEnabled(false);
-                                             if (!yes) return;
-                                             if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK))
-                                                 vk->sendEvent("{\"name\":\"invite\", \"id\":\"" + WUtils::escapeJson(id) + "\"}");
-                                         });
+                WDialog::showYesNoDialog(
+                    data->localizate("LOC_VK_INVITE"), data->localizate("LOC_VK_INVITE_DESC"), [button, id](bool yes) {
+                        button->setEnabled(false);
+                        if (!yes) return;
+                        if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK))
+                            vk->sendEvent("{\"name\":\"invite\", \"id\":\"" + WUtils::escapeJson(id) + "\"}");
+                    });
             });
         }
     }

@@ -6,12 +6,12 @@
 #include "core/WStatistic.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
-#include "shop/WInappDialog.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
+#include "shop/WInappDialog.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

@@ -6,11 +6,11 @@
 #include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
-#include "shop/WShopDialog.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "services/WServices.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Actions.h"
 #include "engine/ui/Button.h"
@@ -104,7 +104,8 @@ void WShop::updateInapps(Node* root) {
             visible = WUtils::getTime() - user->getIntData(WSave::FirstSessionTime) >= static_cast<int>(info.duration);
         else if (info.kind == 1)
             visible = !user->getBoolData("INAPP_" + itemId);
-        if (itemId == WConsts::inappVkInvite || itemId == WConsts::inappVkJoin) visible = visible && network == WConsts::SS_VK;
+        if (itemId == WConsts::inappVkInvite || itemId == WConsts::inappVkJoin)
+            visible = visible && network == WConsts::SS_VK;
         if (itemId == WConsts::inappFBInvite) visible = visible && network == WConsts::SS_FACEBOOK;
         row->setVisible(visible);
         if (auto* desc = WUtils::getChild<ui::Text>(row, "DESC", true)) desc->setString(std::to_string(info.amount));

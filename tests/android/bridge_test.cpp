@@ -39,10 +39,16 @@ TEST(AndroidBridge, EveryCallReachesItsJavaMethod) {
     WFacebookSocialShare facebook;
     WVKSocialShare vk;
     WGoogleStatisticManager stats;
-    auto none = [](auto f) { return [f] { f(); return std::string(); }; };
+    auto none = [](auto f) {
+        return [f] {
+            f();
+            return std::string();
+        };
+    };
 
     const CallCase cases[] = {
-        {"hasAds, a video ready", [&] { return text(ads.hasAds(WAds::RewardedVideo)); }, "AdsManager.hasAdsAvail(128)", "true"},
+        {"hasAds, a video ready", [&] { return text(ads.hasAds(WAds::RewardedVideo)); }, "AdsManager.hasAdsAvail(128)",
+         "true"},
         {"hasAds, no banner", [&] { return text(ads.hasAds(WAds::Banner)); }, "AdsManager.hasAdsAvail(8)", "false"},
         {"showAds", none([&] { ads.showAds(WAds::VideoInterstitial, ""); }), "AdsManager.showAds(2)", ""},
         {"hideAds", none([&] { ads.hideAds(WAds::Banner); }), "AdsManager.hideAds(8)", ""},
@@ -61,7 +67,8 @@ TEST(AndroidBridge, EveryCallReachesItsJavaMethod) {
         {"sign out", none([&] { social.signOut(); }), "AppActivity.signOut()", ""},
         {"store page", none([&] { social.openStorePage(); }), "AppActivity.openStorePage()", ""},
         {"achievements", none([&] { social.showAchievements(); }), "AppActivity.showAchievements()", ""},
-        {"clear notifications", none([&] { social.clearAllNotifications(); }), "AppActivity.clearAllNotifications()", ""},
+        {"clear notifications", none([&] { social.clearAllNotifications(); }), "AppActivity.clearAllNotifications()",
+         ""},
         {"notify", none([&] { social.notify(86400, "Come back"); }), "AppActivity.notify(86400, \"Come back\")", ""},
         {"an unknown achievement", none([&] { social.unlockAchievement("champion"); }),
          "AppActivity.unlockAchievement(\"\")", ""},
@@ -83,12 +90,18 @@ TEST(AndroidBridge, EveryCallReachesItsJavaMethod) {
 
     // Each achievement of the game goes out under its own configured identifier.
     const std::pair<const char*, const char*> achievements[] = {
-        {"nature_episode", ORVELLO_GPG_ACH_NATURE_EPISODE}, {"animal_episode", ORVELLO_GPG_ACH_ANIMAL_EPISODE},
-        {"music_episode", ORVELLO_GPG_ACH_MUSIC_EPISODE},   {"space_episode", ORVELLO_GPG_ACH_SPACE_EPISODE},
-        {"science_episode", ORVELLO_GPG_ACH_SCIENCE_EPISODE}, {"human_episode", ORVELLO_GPG_ACH_HUMAN_EPISODE},
-        {"food_episode", ORVELLO_GPG_ACH_FOOD_EPISODE},     {"schoolboy", ORVELLO_GPG_ACH_SCHOOLBOY},
-        {"student", ORVELLO_GPG_ACH_STUDENT},               {"master", ORVELLO_GPG_ACH_MASTER},
-        {"professor", ORVELLO_GPG_ACH_PROFESSOR},           {"polymath", ORVELLO_GPG_ACH_POLYMATH},
+        {"nature_episode", ORVELLO_GPG_ACH_NATURE_EPISODE},
+        {"animal_episode", ORVELLO_GPG_ACH_ANIMAL_EPISODE},
+        {"music_episode", ORVELLO_GPG_ACH_MUSIC_EPISODE},
+        {"space_episode", ORVELLO_GPG_ACH_SPACE_EPISODE},
+        {"science_episode", ORVELLO_GPG_ACH_SCIENCE_EPISODE},
+        {"human_episode", ORVELLO_GPG_ACH_HUMAN_EPISODE},
+        {"food_episode", ORVELLO_GPG_ACH_FOOD_EPISODE},
+        {"schoolboy", ORVELLO_GPG_ACH_SCHOOLBOY},
+        {"student", ORVELLO_GPG_ACH_STUDENT},
+        {"master", ORVELLO_GPG_ACH_MASTER},
+        {"professor", ORVELLO_GPG_ACH_PROFESSOR},
+        {"polymath", ORVELLO_GPG_ACH_POLYMATH},
     };
     for (const auto& [name, id] : achievements) {
         social.unlockAchievement(name);
@@ -103,7 +116,8 @@ TEST(AndroidBridge, EveryCallReachesItsJavaMethod) {
             {"login", none([&] { share->login(); }), java + ".login()", ""},
             {"logged in", [&] { return text(share->isLoggedIn()); }, java + ".isLoggedIn()", "true"},
             {"share", none([&] { share->share("I spelled it"); }), java + ".shareMessage(\"I spelled it\")", ""},
-            {"event", none([&] { share->sendEvent(R"({"name":"none"})"); }), java + R"(.sendEvent("{"name":"none"}"))", ""},
+            {"event", none([&] { share->sendEvent(R"({"name":"none"})"); }), java + R"(.sendEvent("{"name":"none"}"))",
+             ""},
             {"user", [&] { return share->getUserInformation().substr(0, 9); }, java + ".getUserInfo()", R"({"name":")"},
             {"logout", none([&] { share->logout(); }), java + ".logout()", ""},
             {"nobody", [&] { return share->getUserInformation(); }, java + ".getUserInfo()", ""},

@@ -83,7 +83,8 @@ TEST_F(AndroidGameTest, StartUpAttachesTheAndroidServicesAndLogsBothLines) {
     std::vector<Line> lines;
     engine::setLogSink([&](const std::string& text) {
         WGame* game = WGame::getGame();
-        lines.push_back({text, game != nullptr, game && game->getCurrentScene() ? game->getCurrentScene()->getName() : ""});
+        lines.push_back(
+            {text, game != nullptr, game && game->getCurrentScene() ? game->getCurrentScene()->getName() : ""});
     });
     WGame::setGame(nullptr);
     orvello_android_app_init();

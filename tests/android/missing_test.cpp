@@ -24,7 +24,12 @@ TEST(AndroidBridgeMissing, CallsThatCannotBeMadeAreSkipped) {
         std::function<std::string()> call;
         std::string answer;
     };
-    auto none = [](auto f) { return [f] { f(); return std::string(); }; };
+    auto none = [](auto f) {
+        return [f] {
+            f();
+            return std::string();
+        };
+    };
     auto text = [](bool value) { return std::string(value ? "true" : "false"); };
     const Case cases[] = {
         {"hasAds, another signature", [&] { return text(ads.hasAds(WAds::RewardedVideo)); }, "false"},

@@ -124,9 +124,10 @@ TEST_F(HttpTest, PreparedRepliesAreWorkedOnByTheWorker) {
     std::map<std::string, std::pair<bool, std::unique_ptr<Size2>>> got;
     HttpClient* http = Director::getInstance()->getHttpClient();
     for (const char* path : {"/pic.png", "/missing"}) {
-        http->get<Size2>(server.url(path), "", prepare, [&got, path](const HttpResponse& reply, std::unique_ptr<Size2> result) {
-            got[path] = {reply.succeeded, std::move(result)};
-        });
+        http->get<Size2>(server.url(path), "", prepare,
+                         [&got, path](const HttpResponse& reply, std::unique_ptr<Size2> result) {
+                             got[path] = {reply.succeeded, std::move(result)};
+                         });
     }
     for (int i = 0; i < 500 && got.size() < 2; ++i) {
         driver.step();
@@ -144,7 +145,8 @@ TEST_F(HttpTest, PreparedRepliesAreWorkedOnByTheWorker) {
 // stall limit, long before the overall timeout, and the request queued behind it gets its reply.
 TEST(HttpStall, AStalledTransferGivesUpAndTheNextOneGoesThrough) {
     HeadlessDriver driver;
-    testsupport::LocalHttpServer server{{{"/slow", {200, std::string(600, 'x'), true}}, {"/pic.png", {200, smallPng()}}}};
+    testsupport::LocalHttpServer server{
+        {{"/slow", {200, std::string(600, 'x'), true}}, {"/pic.png", {200, smallPng()}}}};
     HttpClient::Limits limits;
     limits.totalSeconds = 120;
     limits.lowSpeedSeconds = 1;

@@ -118,13 +118,17 @@ TEST_F(ImageData, LargePngsShrinkWhileTheyAreReadAsIfDecodedWhole) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
-                                     static_cast<std::uint8_t>((x * y) % 256), static_cast<std::uint8_t>(x < 5 ? 0 : 255 - y)});
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                         static_cast<std::uint8_t>((x * y) % 256), static_cast<std::uint8_t>(x < 5 ? 0 : 255 - y)});
     const struct {
         const char* name;
         png_uint_32 format;
-    } kinds[] = {{"rgba", PNG_FORMAT_RGBA}, {"rgb", PNG_FORMAT_RGB}, {"grey", PNG_FORMAT_GRAY},
-                 {"grey and alpha", PNG_FORMAT_GA}, {"palette", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP}};
+    } kinds[] = {{"rgba", PNG_FORMAT_RGBA},
+                 {"rgb", PNG_FORMAT_RGB},
+                 {"grey", PNG_FORMAT_GRAY},
+                 {"grey and alpha", PNG_FORMAT_GA},
+                 {"palette", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP}};
     const std::vector<std::uint8_t> full = encodePng(w, h, rgba);
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -138,7 +142,8 @@ TEST_F(ImageData, LargePngsShrinkWhileTheyAreReadAsIfDecodedWhole) {
             image.height = h;
             image.colormap_entries = 16;
             colormap.assign(16 * 4, 255);
-            for (int i = 0; i < 16; ++i) colormap[i * 4] = colormap[i * 4 + 1] = colormap[i * 4 + 2] = static_cast<std::uint8_t>(i * 17);
+            for (int i = 0; i < 16; ++i)
+                colormap[i * 4] = colormap[i * 4 + 1] = colormap[i * 4 + 2] = static_cast<std::uint8_t>(i * 17);
             pixels.resize(static_cast<std::size_t>(w) * h);
             for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 16);
         } else {

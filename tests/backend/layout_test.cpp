@@ -118,7 +118,8 @@ TEST_F(LayoutTest, EveryPropertySurvivesSourceBytesAndTree) {
 }
 
 TEST_F(LayoutTest, PlaceholdersTakeTheGivenValues) {
-    const auto desc = parse(R"(<Node name="${ID}_ROOT"><LayerColor color="${R},0,0"/></Node>)", {{"ID", "e_food"}, {"R", "200"}});
+    const auto desc =
+        parse(R"(<Node name="${ID}_ROOT"><LayerColor color="${R},0,0"/></Node>)", {{"ID", "e_food"}, {"R", "200"}});
     Node* root = layout::build(desc);
     EXPECT_EQ(root->getName(), "e_food_ROOT");
     EXPECT_EQ(root->getChildren().front()->getColor().r, 200);

@@ -22,8 +22,8 @@ namespace {
 
 void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class OffscreenTest : public ::testing::Test {
@@ -141,8 +141,10 @@ TEST_F(OffscreenTest, SharedEdgesAreDrawnOnceWhereverTheyFall) {
         // Two 20 × 20 squares side by side, each as two triangles (a diagonal seam and a shared side).
         const float x = 100 + offset, y = 100 + offset;
         for (const float left : {x, x + 20}) {
-            const Vertex quad[4] = {{{left, y}, {}, ink}, {{left + 20, y}, {}, ink},
-                                    {{left + 20, y + 20}, {}, ink}, {{left, y + 20}, {}, ink}};
+            const Vertex quad[4] = {{{left, y}, {}, ink},
+                                    {{left + 20, y}, {}, ink},
+                                    {{left + 20, y + 20}, {}, ink},
+                                    {{left, y + 20}, {}, ink}};
             const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
             renderer.drawTriangles(nullptr, quad, 4, indices, 6);
         }
@@ -222,17 +224,47 @@ TEST_F(OffscreenTest, UprightQuadsDrawAsTheirTriangles) {
     const Case cases[] = {
         {"texel per pixel", pattern, {100, 100, 4, 4}, all, F::Linear, W::Clamp, white, false},
         {"on half pixels, magnified", pattern, {100.5f, 99.5f, 37, 23}, all, F::Linear, W::Clamp, white, false},
-        {"a third of a pixel off, shrunk", pattern, {100.33f, 100.67f, 3, 2.5f}, all, F::Linear, W::Clamp, white,
+        {"a third of a pixel off, shrunk",
+         pattern,
+         {100.33f, 100.67f, 3, 2.5f},
+         all,
+         F::Linear,
+         W::Clamp,
+         white,
          false},
         {"nearest, magnified", pattern, {100.25f, 100.75f, 41, 29}, all, F::Nearest, W::Clamp, white, false},
-        {"repeated beyond the picture", pattern, {100.5f, 100.5f, 60, 50}, {-0.6f, 0.2f, 3.1f, 2.4f}, F::Linear,
-         W::Repeat, white, false},
-        {"part of the picture, tinted", pattern, {100, 100.5f, 30, 30}, {0.25f, 0.5f, 0.5f, 0.5f}, F::Linear, W::Clamp,
-         {200, 90, 30, 160}, false},
+        {"repeated beyond the picture",
+         pattern,
+         {100.5f, 100.5f, 60, 50},
+         {-0.6f, 0.2f, 3.1f, 2.4f},
+         F::Linear,
+         W::Repeat,
+         white,
+         false},
+        {"part of the picture, tinted",
+         pattern,
+         {100, 100.5f, 30, 30},
+         {0.25f, 0.5f, 0.5f, 0.5f},
+         F::Linear,
+         W::Clamp,
+         {200, 90, 30, 160},
+         false},
         {"clipped", pattern, {100.5f, 100.5f, 40, 40}, all, F::Linear, W::Clamp, white, true},
-        {"a colour alone, see-through", nullptr, {100.5f, 100.25f, 17.5f, 9}, {}, F::Linear, W::Clamp,
-         {10, 200, 90, 100}, false},
-        {"text kept in part, tinted", text, {100.5f, 100.5f, 45, 35}, all, F::Linear, W::Clamp, {250, 40, 20, 255},
+        {"a colour alone, see-through",
+         nullptr,
+         {100.5f, 100.25f, 17.5f, 9},
+         {},
+         F::Linear,
+         W::Clamp,
+         {10, 200, 90, 100},
+         false},
+        {"text kept in part, tinted",
+         text,
+         {100.5f, 100.5f, 45, 35},
+         all,
+         F::Linear,
+         W::Clamp,
+         {250, 40, 20, 255},
          false},
     };
     for (const Case& c : cases) {

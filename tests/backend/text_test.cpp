@@ -1,8 +1,8 @@
 // Text through FreeType with the game's font: letters of every shipped alphabet come out as coverage, and
 // sizes from a broken layout neither crash nor ask for giant pictures.
+#include "engine/AutoreleasePool.h"
 #include "engine/FontRasterizer.h"
 #include "engine/FreeTypeFonts.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 #include "engine/SoftwareRenderer.h"
@@ -51,7 +51,8 @@ TEST_F(FreeTypeText, WildSizesAreKeptInBounds) {
     const struct {
         float fontSize;
         Size box;
-    } cases[] = {{1e9f, {}}, {nan, {}}, {-5, {}}, {0, {200, 50}}, {40, {1e9f, 1e9f}}, {40, {inf, nan}}, {inf, {-3, -3}}};
+    } cases[] = {{1e9f, {}},         {nan, {}},        {-5, {}},       {0, {200, 50}},
+                 {40, {1e9f, 1e9f}}, {40, {inf, nan}}, {inf, {-3, -3}}};
     FreeTypeFonts fonts;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fontSize << " in " << c.box.width << "x" << c.box.height);
@@ -83,7 +84,8 @@ std::uint8_t alphaAt(const Texture2D& t, int x, int y) {
     x -= t.getOffsetX();
     y -= t.getOffsetY();
     if (x < 0 || y < 0 || x >= t.getPixelsWide() || y >= t.getPixelsHigh()) return 0;
-    return t.getPixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.getPixelsWide()) + static_cast<std::size_t>(x)];
+    return t.getPixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.getPixelsWide()) +
+                         static_cast<std::size_t>(x)];
 }
 
 // Text wrapped in a box comes out as its lines drawn one by one, one below the other: each line is the
@@ -97,7 +99,9 @@ TEST_F(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
         const char* boxFrom;  // the box is as wide as this text, plus a pixel; nullptr: no box
     } cases[] = {
         {"Tap the letters in order", {"Tap the letters", "in order"}, 40, "Tap the letters"},
-        {"Tap the letters in order to spell a word.", {"Tap the letters in", "order to spell a", "word."}, 40,
+        {"Tap the letters in order to spell a word.",
+         {"Tap the letters in", "order to spell a", "word."},
+         40,
          "Tap the letters in"},
         {"Нажимай на буквы по порядку", {"Нажимай на", "буквы по", "порядку"}, 36, "Нажимай на"},
         {"Ære øy å Çà é ñ ü ß", {"Ære øy å", "Çà é ñ ü ß"}, 30, "Çà é ñ ü ß"},
@@ -157,7 +161,8 @@ TEST_F(FreeTypeText, KeptInkDrawsLikeTheWholeBox) {
         {"as it is", AffineTransform::translation(20, 30)},
         {"smaller", AffineTransform::translation(10.3f, 40.6f) * AffineTransform::scale(0.75f, 0.75f)},
         {"larger", AffineTransform::translation(5.5f, 2.25f) * AffineTransform::scale(1.7f, 1.3f)},
-        {"turned", AffineTransform::translation(200, 20) * AffineTransform::rotation(-20) * AffineTransform::scale(0.9f, 0.9f)},
+        {"turned",
+         AffineTransform::translation(200, 20) * AffineTransform::rotation(-20) * AffineTransform::scale(0.9f, 0.9f)},
     };
     View view;
     view.setFrameSize({420, 300});
@@ -178,7 +183,8 @@ TEST_F(FreeTypeText, KeptInkDrawsLikeTheWholeBox) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x)
-                rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] = alphaAt(*kept, x, y);
+                rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 +
+                     3] = alphaAt(*kept, x, y);
         }
         RefPtr<Texture2D> whole(Texture2D::createWithPixels(w, h, std::move(rgba)));
         ASSERT_TRUE(whole);
@@ -190,8 +196,8 @@ TEST_F(FreeTypeText, KeptInkDrawsLikeTheWholeBox) {
             SoftwareRenderer a(view), b(view);
             for (auto [renderer, texture] : {std::pair{&a, kept.get()}, std::pair{&b, whole.get()}}) {
                 renderer->beginFrame({0.2f, 0.3f, 0.4f, 1});
-                drawQuad(*renderer, texture, p.transform, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 1, 1},
-                         {250, 120, 30, 230});
+                drawQuad(*renderer, texture, p.transform, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                         {0, 0, 1, 1}, {250, 120, 30, 230});
                 renderer->endFrame();
             }
             std::size_t differ = 0;

@@ -1,12 +1,11 @@
 // The window draws what the headless screenshots show: the same frames go through the SDL renderer of a
 // real (offscreen) window and through the software renderer, and their pixels are compared.
 #include "core/WApplication.h"
-#include "platform/desktop/WDesktopApp.h"
-#include "platform/desktop/WDesktopApp.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "menus/WEpisodeLevel.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "play/WGameScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -21,9 +20,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -77,8 +76,8 @@ private:
 };
 
 struct Difference {
-    double mean = 0;         // mean of the largest channel difference per pixel
-    double farShare = 0;     // share of pixels whose largest channel differs by more than `far`
+    double mean = 0;      // mean of the largest channel difference per pixel
+    double farShare = 0;  // share of pixels whose largest channel differs by more than `far`
     static constexpr int far = 24;
 };
 
@@ -136,7 +135,8 @@ protected:
         Window window(view);
         ASSERT_NE(window.renderer(), nullptr) << "no window: " << SDL_GetError();
         // SDL's own software renderer samples the nearest texel; the window the player gets draws with GL.
-        ASSERT_NE(window.driverName(), "software") << "no GL renderer for the offscreen window (Mesa's EGL and DRI drivers)";
+        ASSERT_NE(window.driverName(), "software")
+            << "no GL renderer for the offscreen window (Mesa's EGL and DRI drivers)";
         SoftwareRenderer soft(view);
         Director::getInstance()->render(soft);
         Director::getInstance()->render(*window.renderer());
@@ -329,7 +329,8 @@ TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
     scene->addChild(frame);
     // A bar that shows a growing share of a picture from its left edge, as the clock does.
     std::vector<std::uint8_t> ramp(64 * 4 * 4);
-    for (std::size_t i = 0; i < ramp.size(); i += 4) ramp[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4), ramp[i + 3] = 255;
+    for (std::size_t i = 0; i < ramp.size(); i += 4)
+        ramp[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4), ramp[i + 3] = 255;
     RefPtr<Texture2D> rampTexture = Texture2D::createWithPixels(64, 4, ramp);
     Sprite* bar = Sprite::createWithTexture(rampTexture.get());
     bar->setAnchorPoint({0, 0.5f});
@@ -360,7 +361,7 @@ TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
         const char* what;
         std::function<void()> change;
         bool drawsNothing = false;
-    // clang-format off
+        // clang-format off
     } steps[] = {
         {"a picture moved", [&] { sprite->setPosition({260.25f, 340.75f}); }},
         {"new text", [&] { text->setString("After, longer"); }},

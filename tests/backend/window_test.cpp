@@ -80,5 +80,6 @@ TEST(Window, SleepsUntilTheNextFrameAndFurtherUntilTheEngineHasWork) {
         {0, 2.0, 2.5, 0, "a timer overdue"},
         {0.004, never, 1.0, never, "nothing scheduled: until an event"},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sdl::sleepBeforeStep(c.untilFrame, c.toWork, c.sinceStep), c.sleep) << c.what;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(sdl::sleepBeforeStep(c.untilFrame, c.toWork, c.sinceStep), c.sleep) << c.what;
 }

@@ -31,7 +31,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTile = 128;       // side of the default tile picture
+constexpr float kTile = 128;        // side of the default tile picture
 constexpr float kLayoutTile = 100;  // side of the picture in the test's tile layout
 const char* const kTileLayout = "interface/test/letter.csb";
 const char* const kSlotPicture = "graphics/episodes/shared/game/border.png";
@@ -116,10 +116,21 @@ TEST_F(BoardTest, CellsAreLaidOutByTheirCountAndMode) {
     const float side7 = 0.85f * 720 / 7;
     const float step7 = 720.f / 7;
     const Case cases[] = {
-        {u"WORD", u"WORDXYZ", 122.4f, {{-216, 122.4f}, {-72, 122.4f}, {72, 122.4f}, {216, 122.4f}}, 122.4f,
+        {u"WORD",
+         u"WORDXYZ",
+         122.4f,
+         {{-216, 122.4f}, {-72, 122.4f}, {72, 122.4f}, {216, 122.4f}},
+         122.4f,
          {{-288, -61.2f}, {-144, -61.2f}, {0, -61.2f}, {144, -61.2f}, {288, -61.2f}, {-72, -205.2f}, {72, -205.2f}}},
-        {u"LETTERS", u"LETTERS", side7,
-         {{-3 * step7, side7}, {-2 * step7, side7}, {-step7, side7}, {0, side7}, {step7, side7}, {2 * step7, side7},
+        {u"LETTERS",
+         u"LETTERS",
+         side7,
+         {{-3 * step7, side7},
+          {-2 * step7, side7},
+          {-step7, side7},
+          {0, side7},
+          {step7, side7},
+          {2 * step7, side7},
           {3 * step7, side7}},
          122.4f,
          {{-288, -61.2f}, {-144, -61.2f}, {0, -61.2f}, {144, -61.2f}, {288, -61.2f}, {-72, -205.2f}, {72, -205.2f}}},
@@ -440,10 +451,9 @@ TEST_F(BoardTest, TheKeyboardTypesAndErasesThroughTheSamePath) {
         std::u16string word;
     };
     const Step steps[] = {
-        {u'ё', 1, u"Ё__"},  {u'a', 0, u"ЁA_"},  {u'A', 2, u"ЁAa"},  {u'ж', 3, u"ЁAa"},  // full: the tile stays
-        {0, 2, u"ЁA_"},     {0, 0, u"Ё__"},     {u'q', -1, u"Ё__"}, {u'Ж', 3, u"ЁЖ_"},
-        {u'ё', 5, u"ЁЖЁ"},  {0, 5, u"ЁЖ_"},     {0, 3, u"Ё__"},     {0, 1, u"___"},
-        {0, -1, u"___"},
+        {u'ё', 1, u"Ё__"}, {u'a', 0, u"ЁA_"}, {u'A', 2, u"ЁAa"},  {u'ж', 3, u"ЁAa"},  // full: the tile stays
+        {0, 2, u"ЁA_"},    {0, 0, u"Ё__"},    {u'q', -1, u"Ё__"}, {u'Ж', 3, u"ЁЖ_"}, {u'ё', 5, u"ЁЖЁ"},
+        {0, 5, u"ЁЖ_"},    {0, 3, u"Ё__"},    {0, 1, u"___"},     {0, -1, u"___"},
     };
     int clicks = 0;
     for (const Step& s : steps) {
@@ -489,10 +499,28 @@ TEST_F(BoardTest, CellPicturesChangeOnlyForAPath) {
 
 TEST(LetterCase, MatchesTheLettersOfTheGameLanguages) {
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'a', u'A'}, {u'z', u'Z'}, {u'A', u'A'}, {u'à', u'À'}, {u'é', u'É'}, {u'ø', u'Ø'}, {u'þ', u'Þ'},
-        {u'ÿ', u'Ÿ'}, {u'œ', u'Œ'}, {u'а', u'А'}, {u'я', u'Я'}, {u'ё', u'Ё'}, {u'ѐ', u'Ѐ'}, {u'џ', u'Џ'},
+        {u'a', u'A'},
+        {u'z', u'Z'},
+        {u'A', u'A'},
+        {u'à', u'À'},
+        {u'é', u'É'},
+        {u'ø', u'Ø'},
+        {u'þ', u'Þ'},
+        {u'ÿ', u'Ÿ'},
+        {u'œ', u'Œ'},
+        {u'а', u'А'},
+        {u'я', u'Я'},
+        {u'ё', u'Ё'},
+        {u'ѐ', u'Ѐ'},
+        {u'џ', u'Џ'},
         // Not small letters with one capital: left as they are.
-        {u'÷', u'÷'}, {u'ß', u'ß'}, {u'×', u'×'}, {u'1', u'1'}, {u'_', u'_'}, {u'`', u'`'}, {u'{', u'{'},
+        {u'÷', u'÷'},
+        {u'ß', u'ß'},
+        {u'×', u'×'},
+        {u'1', u'1'},
+        {u'_', u'_'},
+        {u'`', u'`'},
+        {u'{', u'{'},
     };
     for (const auto& [small, capital] : cases) {
         EXPECT_EQ(WLetterCase::toUpper(small), capital) << static_cast<int>(small);
@@ -519,9 +547,7 @@ protected:
 };
 
 TEST_F(ShakeTest, EveryFrameJittersAroundTheStartAndTheLastFrameStays) {
-    const struct {
-        float x, y;
-    } strengths[] = {{5, 5}, {3, 0}, {0, 8}};
+    const struct { float x, y; } strengths[] = {{5, 5}, {3, 0}, {0, 8}};
     for (const auto& [sx, sy] : strengths) {
         SCOPED_TRACE(std::to_string(sx) + "," + std::to_string(sy));
         const Vec2 start = mNode->getPosition();

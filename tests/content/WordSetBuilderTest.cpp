@@ -17,111 +17,115 @@ namespace fs = std::filesystem;
 namespace {
 
 class WordSetBuilder : public ::testing::Test {
- protected:
-  WordSetBuilder() : mDir(fs::temp_directory_path() / ("orvello-wordsetc-" + std::to_string(::getpid()))) {
-    fs::create_directories(mDir);
-  }
-  ~WordSetBuilder() override {
-    std::error_code error;
-    fs::remove_all(mDir, error);
-  }
+protected:
+    WordSetBuilder() : mDir(fs::temp_directory_path() / ("orvello-wordsetc-" + std::to_string(::getpid()))) {
+        fs::create_directories(mDir);
+    }
+    ~WordSetBuilder() override {
+        std::error_code error;
+        fs::remove_all(mDir, error);
+    }
 
-  std::string writeList(const std::string& name, const std::vector<std::string>& lines) {
-    const fs::path path = mDir / name;
-    std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\n";
-    return path.string();
-  }
+    std::string writeList(const std::string& name, const std::vector<std::string>& lines) {
+        const fs::path path = mDir / name;
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines) out << line << "\n";
+        return path.string();
+    }
 
-  // Runs wordsetc with args after LANG OUT; the exit status.
-  int run(const std::string& lang, const std::string& args) {
-    const std::string command = std::string("'") + ORVELLO_WORDSETC + "' " + lang + " '" + out() + "' " + args +
-                                " > '" + (mDir / "log").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+    // Runs wordsetc with args after LANG OUT; the exit status.
+    int run(const std::string& lang, const std::string& args) {
+        const std::string command = std::string("'") + ORVELLO_WORDSETC + "' " + lang + " '" + out() + "' " + args +
+                                    " > '" + (mDir / "log").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
-  std::optional<WWordSet> built() {
-    std::ifstream in(out(), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto set = WWordSet::decode(bytes.data(), bytes.size(), &error);
-    EXPECT_TRUE(set) << error;
-    return set;
-  }
+    std::optional<WWordSet> built() {
+        std::ifstream in(out(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto set = WWordSet::decode(bytes.data(), bytes.size(), &error);
+        EXPECT_TRUE(set) << error;
+        return set;
+    }
 
-  std::string log() {
-    std::ifstream in(mDir / "log");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+    std::string log() {
+        std::ifstream in(mDir / "log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
-  std::string out() const { return (mDir / "set.words").string(); }
+    std::string out() const { return (mDir / "set.words").string(); }
 
-  fs::path mDir;
+    fs::path mDir;
 };
 
 TEST_F(WordSetBuilder, KeepsLowerCaseWordsOfTheBoardsLengthsInTheirTiles) {
-  const struct {
-    const char* lang;
-    std::vector<std::string> entries;
-    std::vector<const char*> kept;     // tile forms in the set
-    std::vector<const char*> dropped;  // tile forms that must not be
-  } cases[] = {
-      {"en",
-       {"ten", "act", "Paris", "NASA", "mph", "don't", "e-mail", "ox", "antidisestablishment", "rhythms"},
-       {"TEN", "ACT", "RHYTHMS"},
-       {"PARIS", "NASA", "MPH", "DONT", "DON'T", "EMAIL", "OX", "ANTIDISESTABLISHMENT"}},
-      {"ru", {"ёлка", "котами", "Москва", "млн", "ёж"}, {"ЕЛКА", "КОТАМИ"}, {"ЁЛКА", "МОСКВА", "МЛН", "ЕЖ"}},
-      {"fr", {"été", "cœur", "forêt"}, {"ETE", "COEUR", "FORET"}, {"ÉTÉ"}},
-      {"es", {"año", "pingüino"}, {"AÑO", "PINGUINO"}, {"ANO"}},
-      {"de", {"straße", "müde"}, {"STRASSE", "MÜDE"}, {"STRAßE", "MUDE"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.lang);
-    ASSERT_EQ(run(c.lang, "'" + writeList("list.txt", c.entries) + "'"), 0) << log();
-    const auto set = built();
-    ASSERT_TRUE(set);
-    EXPECT_EQ(set->wordCount(), c.kept.size());
-    for (const char* word : c.kept) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
-    for (const char* word : c.dropped) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
-  }
+    const struct {
+        const char* lang;
+        std::vector<std::string> entries;
+        std::vector<const char*> kept;     // tile forms in the set
+        std::vector<const char*> dropped;  // tile forms that must not be
+    } cases[] = {
+        {"en",
+         {"ten", "act", "Paris", "NASA", "mph", "don't", "e-mail", "ox", "antidisestablishment", "rhythms"},
+         {"TEN", "ACT", "RHYTHMS"},
+         {"PARIS", "NASA", "MPH", "DONT", "DON'T", "EMAIL", "OX", "ANTIDISESTABLISHMENT"}},
+        {"ru", {"ёлка", "котами", "Москва", "млн", "ёж"}, {"ЕЛКА", "КОТАМИ"}, {"ЁЛКА", "МОСКВА", "МЛН", "ЕЖ"}},
+        {"fr", {"été", "cœur", "forêt"}, {"ETE", "COEUR", "FORET"}, {"ÉTÉ"}},
+        {"es", {"año", "pingüino"}, {"AÑO", "PINGUINO"}, {"ANO"}},
+        {"de", {"straße", "müde"}, {"STRASSE", "MÜDE"}, {"STRAßE", "MUDE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_EQ(run(c.lang, "'" + writeList("list.txt", c.entries) + "'"), 0) << log();
+        const auto set = built();
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->wordCount(), c.kept.size());
+        for (const char* word : c.kept) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+        for (const char* word : c.dropped) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+    }
 }
 
 // German capitalises nouns: a capitalised entry is a noun unless every other list knows it only capitalised.
 TEST_F(WordSetBuilder, GermanNounsCountAndNamesDoNot) {
-  const std::string german = writeList("de.txt", {"Bär", "Berlin", "Berlins", "Anna", "Tor", "Tors", "ABC", "gehen"});
-  // Latin-1 lists, as Debian ships the Swedish and Norwegian ones: "Tor" is a word up north.
-  const std::string swedish = writeList("sv.txt", {"Berlin", "Anna", "tor", "bj\xf6rn"});
-  const std::string norwegian = writeList("no.txt", {"Berlin", "Anna", "Tor"});
-  ASSERT_EQ(run("de", "--nouns --names-in 'latin1:" + swedish + "' --names-in 'latin1:" + norwegian + "' '" + german + "'"), 0)
-      << log();
-  const auto set = built();
-  ASSERT_TRUE(set);
-  for (const char* word : {"BÄR", "TOR", "TORS", "GEHEN"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
-  for (const char* word : {"BERLIN", "BERLINS", "ANNA", "ABC"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+    const std::string german = writeList("de.txt", {"Bär", "Berlin", "Berlins", "Anna", "Tor", "Tors", "ABC", "gehen"});
+    // Latin-1 lists, as Debian ships the Swedish and Norwegian ones: "Tor" is a word up north.
+    const std::string swedish = writeList("sv.txt", {"Berlin", "Anna", "tor", "bj\xf6rn"});
+    const std::string norwegian = writeList("no.txt", {"Berlin", "Anna", "Tor"});
+    ASSERT_EQ(
+        run("de", "--nouns --names-in 'latin1:" + swedish + "' --names-in 'latin1:" + norwegian + "' '" + german + "'"),
+        0)
+        << log();
+    const auto set = built();
+    ASSERT_TRUE(set);
+    for (const char* word : {"BÄR", "TOR", "TORS", "GEHEN"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+    for (const char* word : {"BERLIN", "BERLINS", "ANNA", "ABC"})
+        EXPECT_FALSE(set->contains(std::string_view(word))) << word;
 
-  // Latin-1 is read as such.
-  ASSERT_EQ(run("sv", "'latin1:" + swedish + "'"), 0) << log();
-  EXPECT_TRUE(built()->contains(std::string_view("BJÖRN")));
+    // Latin-1 is read as such.
+    ASSERT_EQ(run("sv", "'latin1:" + swedish + "'"), 0) << log();
+    EXPECT_TRUE(built()->contains(std::string_view("BJÖRN")));
 }
 
 // Italian's dictionary derives Roman numerals; words spelled with the same letters stay.
 TEST_F(WordSetBuilder, RomanNumeralsCanBeDropped) {
-  const std::string list = writeList("it.txt", {"mcmxc", "xiv", "cdxliv", "mix", "dici", "civil", "vivi"});
-  ASSERT_EQ(run("it", "--drop-numerals '" + list + "'"), 0) << log();
-  const auto set = built();
-  ASSERT_TRUE(set);
-  for (const char* word : {"DICI", "CIVIL", "VIVI"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
-  for (const char* word : {"MCMXC", "XIV", "CDXLIV", "MIX"}) EXPECT_FALSE(set->contains(std::string_view(word))) << word;
-  ASSERT_EQ(run("it", "'" + list + "'"), 0) << log();
-  EXPECT_TRUE(built()->contains(std::string_view("XIV"))) << "only when asked";
+    const std::string list = writeList("it.txt", {"mcmxc", "xiv", "cdxliv", "mix", "dici", "civil", "vivi"});
+    ASSERT_EQ(run("it", "--drop-numerals '" + list + "'"), 0) << log();
+    const auto set = built();
+    ASSERT_TRUE(set);
+    for (const char* word : {"DICI", "CIVIL", "VIVI"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+    for (const char* word : {"MCMXC", "XIV", "CDXLIV", "MIX"})
+        EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+    ASSERT_EQ(run("it", "'" + list + "'"), 0) << log();
+    EXPECT_TRUE(built()->contains(std::string_view("XIV"))) << "only when asked";
 }
 
 TEST_F(WordSetBuilder, FaultsAreReported) {
-  EXPECT_EQ(run("xx", "'" + writeList("l.txt", {"ten"}) + "'"), 2);
-  EXPECT_NE(log().find("\"xx\" is not a shipped language"), std::string::npos) << log();
-  EXPECT_EQ(run("en", "'" + (mDir / "absent.txt").string() + "'"), 1);
-  EXPECT_NE(log().find("cannot read"), std::string::npos) << log();
+    EXPECT_EQ(run("xx", "'" + writeList("l.txt", {"ten"}) + "'"), 2);
+    EXPECT_NE(log().find("\"xx\" is not a shipped language"), std::string::npos) << log();
+    EXPECT_EQ(run("en", "'" + (mDir / "absent.txt").string() + "'"), 1);
+    EXPECT_NE(log().find("cannot read"), std::string::npos) << log();
 }
 
 }  // namespace

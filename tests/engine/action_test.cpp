@@ -263,8 +263,8 @@ TEST_F(ActionTest, CallsRunInSequenceOrder) {
     Node* node = Node::create();
     scene->addChild(node);
     auto note = [this](const char* s) { return CallFunc::create([this, s] { log.push_back(s); }); };
-    node->runAction(Sequence::create({note("a"), note("b"), DelayTime::create(0.2f), note("c"),
-                                      Spawn::create({note("d"), note("e")}), note("f")}));
+    node->runAction(Sequence::create(
+        {note("a"), note("b"), DelayTime::create(0.2f), note("c"), Spawn::create({note("d"), note("e")}), note("f")}));
     driver.step();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     driver.step();
@@ -277,8 +277,9 @@ TEST_F(ActionTest, CallMayRemoveAndFreeItsOwnNode) {
     scene->addChild(node);
     driver.step();  // only the scene holds it now
     int after = 0;
-    node->runAction(Sequence::create({MoveBy::create(0.125f, {10, 0}), CallFunc::create([node] { node->removeFromParent(); }),
-                                      CallFunc::create([&] { ++after; }), MoveBy::create(1, {10, 0})}));
+    node->runAction(
+        Sequence::create({MoveBy::create(0.125f, {10, 0}), CallFunc::create([node] { node->removeFromParent(); }),
+                          CallFunc::create([&] { ++after; }), MoveBy::create(1, {10, 0})}));
     driver.step();
     EXPECT_TRUE(gone);
     EXPECT_EQ(after, 0);  // the removal's cleanup stopped the rest of the sequence
@@ -290,8 +291,8 @@ TEST_F(ActionTest, CallMayDropTheLastOwnerWhileTheSequenceGoesOn) {
     Node* node = makeNode("n", nullptr, &gone);
     scene->addChild(node);
     driver.step();
-    node->runAction(Sequence::create({CallFunc::create([node] { node->removeFromParentAndCleanup(false); }),
-                                      MoveBy::create(1, {10, 0})}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([node] { node->removeFromParentAndCleanup(false); }), MoveBy::create(1, {10, 0})}));
     driver.step();
     EXPECT_TRUE(gone);
     driver.step(3);

@@ -158,7 +158,10 @@ TEST_P(Transitions, HandTheStageOverAfterTheirDurationWithInputOff) {
     const TransitionCase& c = GetParam();
     int touches = 0;
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) { ++touches; return false; };
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return false;
+    };
     director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
 
     Scene* transition = c.make(c.duration, b.get());
@@ -329,7 +332,8 @@ TEST_F(DirectorTest, TransitionCutShortIsWoundUp) {
         EXPECT_TRUE(has("exit M"));
         EXPECT_EQ(std::count(log.begin(), log.end(), "exit M"), 1);
         EXPECT_TRUE(director()->getEventDispatcher()->isInputEnabled());
-        for (Scene* s : {static_cast<Scene*>(from.get()), static_cast<Scene*>(mid.get()), static_cast<Scene*>(to.get())})
+        for (Scene* s :
+             {static_cast<Scene*>(from.get()), static_cast<Scene*>(mid.get()), static_cast<Scene*>(to.get())})
             EXPECT_EQ(s->getPosition(), Vec2(0, 0));
 
         // The scene's own delayed call, held while it is off the stage, still comes when it is back.

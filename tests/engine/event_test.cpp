@@ -17,7 +17,8 @@ protected:
 
     // A touch listener that logs "name:phase" and claims the touches `claims` says yes to.
     EventListenerTouchOneByOne* touchListener(const std::string& name, bool claims = false, bool swallow = false) {
-        return touchListenerWith(name, [claims](Touch*) { return claims; }, swallow);
+        return touchListenerWith(
+            name, [claims](Touch*) { return claims; }, swallow);
     }
     EventListenerTouchOneByOne* touchListenerWith(const std::string& name, std::function<bool(Touch*)> claims,
                                                   bool swallow) {
@@ -27,8 +28,12 @@ protected:
             log.push_back(name + ":began");
             return claims(t);
         };
-        l->onTouchMoved = [this, name](Touch* t, Event*) { log.push_back(name + ":moved" + std::to_string(t->getId())); };
-        l->onTouchEnded = [this, name](Touch* t, Event*) { log.push_back(name + ":ended" + std::to_string(t->getId())); };
+        l->onTouchMoved = [this, name](Touch* t, Event*) {
+            log.push_back(name + ":moved" + std::to_string(t->getId()));
+        };
+        l->onTouchEnded = [this, name](Touch* t, Event*) {
+            log.push_back(name + ":ended" + std::to_string(t->getId()));
+        };
         return l;
     }
     EventListenerTouchOneByOne* onNode(Node* node, const std::string& name, bool claims = false, bool swallow = false) {
@@ -36,7 +41,8 @@ protected:
         events()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
-    EventListenerTouchOneByOne* fixed(int priority, const std::string& name, bool claims = false, bool swallow = false) {
+    EventListenerTouchOneByOne* fixed(int priority, const std::string& name, bool claims = false,
+                                      bool swallow = false) {
         auto* l = touchListener(name, claims, swallow);
         events()->addEventListenerWithFixedPriority(l, priority);
         return l;
@@ -93,7 +99,10 @@ TEST_F(EventTest, OnlyClaimersHearTheRestOfATouchAndSwallowingStopsTheBegin) {
     const ClaimCase cases[] = {
         {"front claims", true, false, false, {"front:began", "back:began", "front:moved0", "front:ended0"}},
         {"front claims and swallows", true, true, true, {"front:began", "front:moved0", "front:ended0"}},
-        {"both claim", true, false, true,
+        {"both claim",
+         true,
+         false,
+         true,
          {"front:began", "back:began", "front:moved0", "back:moved0", "front:ended0", "back:ended0"}},
         {"back claims", false, true, true, {"front:began", "back:began", "back:moved0", "back:ended0"}},
         {"nobody claims", false, false, false, {"front:began", "back:began"}},
@@ -116,7 +125,8 @@ TEST_F(EventTest, OnlyClaimersHearTheRestOfATouchAndSwallowingStopsTheBegin) {
 TEST_F(EventTest, ClaimsArePerTouch) {
     Node* back = stageNode();
     Node* front = stageNode();
-    auto* frontListener = touchListenerWith("front", [](Touch* t) { return t->getId() == 0; }, true);
+    auto* frontListener = touchListenerWith(
+        "front", [](Touch* t) { return t->getId() == 0; }, true);
     events()->addEventListenerWithSceneGraphPriority(frontListener, front);
     onNode(back, "back", true, true);
     driver.touchDown({1, 1}, 0);
@@ -133,7 +143,10 @@ TEST_F(EventTest, ClaimsArePerTouch) {
 TEST_F(EventTest, TouchCarriesItsPathInDesignCoordinates) {
     std::vector<Vec2> seen;
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&](Touch* t, Event*) { seen.push_back(t->getLocation()); return true; };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back(t->getLocation());
+        return true;
+    };
     l->onTouchMoved = [&](Touch* t, Event*) {
         seen.push_back(t->getStartLocation());
         seen.push_back(t->getPreviousLocation());
@@ -222,7 +235,7 @@ TEST_F(EventTest, ListenerChangesDuringDeliveryAreSafeAndDeferred) {
             events()->removeEventListener(later);  // not called again, not even now
             added = touchListener("added");
             events()->addEventListenerWithFixedPriority(added, -10);  // in front, but only from the next touch
-            events()->removeEventListener(first);  // itself
+            events()->removeEventListener(first);                     // itself
         }
         return false;
     };

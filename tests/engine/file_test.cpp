@@ -152,24 +152,17 @@ struct LocaleCase {
 
 TEST(LocaleTest, LanguageFromLocale) {
     const LocaleCase cases[] = {
-        {nullptr, nullptr, nullptr, "en"},
-        {"", "", "", "en"},
-        {nullptr, nullptr, "de_DE.UTF-8", "de"},
-        {"fr_FR.UTF-8", "ru_RU", "de_DE", "fr"},
-        {nullptr, "ru_RU.UTF-8", "de_DE", "ru"},
-        {"", "es_ES", "de_DE", "es"},
-        {nullptr, nullptr, "nb_NO.UTF-8", "no"},
-        {nullptr, nullptr, "nn_NO", "no"},
-        {nullptr, nullptr, "PT_BR", "pt"},
-        {nullptr, nullptr, "it", "it"},
-        {nullptr, nullptr, "sr@latin", "sr"},
-        {"C", nullptr, "de_DE", "en"},
-        {nullptr, nullptr, "C.UTF-8", "en"},
-        {nullptr, nullptr, "POSIX", "en"},
+        {nullptr, nullptr, nullptr, "en"},       {"", "", "", "en"},
+        {nullptr, nullptr, "de_DE.UTF-8", "de"}, {"fr_FR.UTF-8", "ru_RU", "de_DE", "fr"},
+        {nullptr, "ru_RU.UTF-8", "de_DE", "ru"}, {"", "es_ES", "de_DE", "es"},
+        {nullptr, nullptr, "nb_NO.UTF-8", "no"}, {nullptr, nullptr, "nn_NO", "no"},
+        {nullptr, nullptr, "PT_BR", "pt"},       {nullptr, nullptr, "it", "it"},
+        {nullptr, nullptr, "sr@latin", "sr"},    {"C", nullptr, "de_DE", "en"},
+        {nullptr, nullptr, "C.UTF-8", "en"},     {nullptr, nullptr, "POSIX", "en"},
     };
     for (const LocaleCase& c : cases) {
-        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "null") + " / " + (c.lcMessages ? c.lcMessages : "null") +
-                     " / " + (c.lang ? c.lang : "null"));
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "null") + " / " + (c.lcMessages ? c.lcMessages : "null") + " / " +
+                     (c.lang ? c.lang : "null"));
         EXPECT_EQ(languageFromLocale(c.lcAll, c.lcMessages, c.lang), c.expected);
     }
 }

@@ -56,7 +56,8 @@ TEST_F(RedrawTest, AnUnchangedSceneIsNotDrawnAgain) {
 TEST_F(RedrawTest, EachChangeOfTheLookIsDrawnInTheNextFrame) {
     Sprite* spare = Sprite::create();
     spare->retain();
-    RefPtr<Texture2D> other(Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 0)));  // past the pool's drain
+    RefPtr<Texture2D> other(
+        Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(16, 0)));  // past the pool's drain
     driver.step();
     struct Case {
         const char* what;

@@ -70,7 +70,7 @@ TEST_F(RefTest, RefPtrCountsCopiesMovesAndReassignments) {
         RefPtr<Node> c = std::move(b);
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         EXPECT_FALSE(b);
-        c = c;  // self-assignment must not free it
+        c = c;    // self-assignment must not free it
         c = raw;  // the same raw pointer again
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         a = std::move(c);
@@ -113,7 +113,10 @@ TEST_F(RefTest, DestroyedNodeTakesItsActionsTimersAndListenersAlong) {
     node->scheduleUpdate();
     node->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) { ++calls; return true; };
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++calls;
+        return true;
+    };
     events->addEventListenerWithSceneGraphPriority(listener, node);
     const std::size_t listeners = events->getListenerCount();
     driver.step();

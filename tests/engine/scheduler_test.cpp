@@ -183,9 +183,7 @@ TEST_F(SchedulerTest, MainThreadFunctionsFromAnotherThreadRunInOrderOnTheNextUpd
     EXPECT_TRUE(ran.empty());  // nothing runs off the main thread's update
 
     // One queued by a main-thread function waits for the update after.
-    scheduler.performFunctionInMainThread([&] {
-        scheduler.performFunctionInMainThread([&] { ran.push_back(1000); });
-    });
+    scheduler.performFunctionInMainThread([&] { scheduler.performFunctionInMainThread([&] { ran.push_back(1000); }); });
     scheduler.update(0.1f);
     ASSERT_EQ(ran.size(), 201u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(ran[i], i);
@@ -245,7 +243,8 @@ TEST_F(NodeSchedulingTest, NodeUpdatesFollowTheirPriority) {
     auto* late = makeNode("late", &log);
     auto* early = makeNode("early", &log);
     auto* middle = makeNode("middle", &log);
-    for (Node* n : {static_cast<Node*>(late), static_cast<Node*>(early), static_cast<Node*>(middle)}) scene->addChild(n);
+    for (Node* n : {static_cast<Node*>(late), static_cast<Node*>(early), static_cast<Node*>(middle)})
+        scene->addChild(n);
     late->scheduleUpdateWithPriority(3);
     early->scheduleUpdateWithPriority(-3);
     middle->scheduleUpdate();

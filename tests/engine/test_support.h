@@ -68,10 +68,24 @@ public:
         if (mDestroyed) *mDestroyed = true;
     }
 
-    void onEnter() override { note("enter"); Base::onEnter(); if (onEnterHook) onEnterHook(); }
-    void onEnterTransitionDidFinish() override { note("enterDone"); Base::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { note("exitStart"); Base::onExitTransitionDidStart(); }
-    void onExit() override { note("exit"); Base::onExit(); if (onExitHook) onExitHook(); }
+    void onEnter() override {
+        note("enter");
+        Base::onEnter();
+        if (onEnterHook) onEnterHook();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("enterDone");
+        Base::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("exitStart");
+        Base::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Base::onExit();
+        if (onExitHook) onExitHook();
+    }
     void update(float) override { note("update"); }
 
     std::function<void()> onEnterHook;

@@ -18,15 +18,16 @@ using TextureTest = EngineTest;
 
 // 3 x 2 pixels with distinct colours and every kind of alpha, top row first.
 std::vector<std::uint8_t> samplePixels() {
-    return {255, 0,   0,   255, /**/ 0,  255, 0,  128, /**/ 0,   0,  255, 0,
-            10,  20,  30,  40,  /**/ 250, 251, 252, 253, /**/ 1,  2,   3,  255};
+    return {255, 0,  0,  255, /**/ 0,   255, 0,   128, /**/ 0, 0, 255, 0,
+            10,  20, 30, 40,  /**/ 250, 251, 252, 253, /**/ 1, 2, 3,   255};
 }
 
 TEST_F(TextureTest, PngRoundTripKeepsStraightAlphaPixels) {
     const std::vector<std::uint8_t> pixels = samplePixels();
     const std::vector<std::uint8_t> png = encodePng(3, 2, pixels);
     ASSERT_FALSE(png.empty());
-    EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 4), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 4),
+              (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
 
     int w = 0, h = 0;
     std::vector<std::uint8_t> decoded;

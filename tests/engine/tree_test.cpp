@@ -125,8 +125,8 @@ TEST_F(TreeTest, StageHooksRunParentFirstInEachPhase) {
     log.clear();
     RefPtr<Node> keep(p);
     p->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"exitStart P", "exitStart C1", "exitStart C2", "exit P", "exit C1",
-                                             "exit C2"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"exitStart P", "exitStart C1", "exitStart C2", "exit P", "exit C1", "exit C2"}));
     EXPECT_FALSE(p->isRunning() || c1->isRunning() || c2->isRunning());
 }
 

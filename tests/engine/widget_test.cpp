@@ -60,9 +60,17 @@ TEST_F(WidgetTest, ButtonClicksOnlyWhenReleasedOnIt) {
     const ClickCase cases[] = {
         {"tap", {360, 640}, {}, {360, 640}, true, {TouchType::Began, TouchType::Ended}},
         {"tap on the edge", {310, 620}, {}, {310, 620}, true, {TouchType::Began, TouchType::Ended}},
-        {"released off it", {360, 640}, {{360, 700}}, {360, 700}, false,
+        {"released off it",
+         {360, 640},
+         {{360, 700}},
+         {360, 700},
+         false,
          {TouchType::Began, TouchType::Moved, TouchType::Canceled}},
-        {"leaves and comes back", {360, 640}, {{500, 640}, {400, 650}}, {400, 650}, true,
+        {"leaves and comes back",
+         {360, 640},
+         {{500, 640}, {400, 650}},
+         {400, 650},
+         true,
          {TouchType::Began, TouchType::Moved, TouchType::Moved, TouchType::Ended}},
         {"starts off it", {300, 640}, {{360, 640}}, {360, 640}, false, {}},
     };
@@ -112,7 +120,10 @@ TEST_F(WidgetTest, DisabledButtonLetsTheTouchThrough) {
     b->loadTextureDisabled("btn_d.png");
     int behind = 0;
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&](Touch*, Event*) { ++behind; return false; };
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++behind;
+        return false;
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
 
     driver.tap({360, 640});
@@ -121,8 +132,7 @@ TEST_F(WidgetTest, DisabledButtonLetsTheTouchThrough) {
 
     b->setEnabled(false);
     EXPECT_TRUE(b->getCurrentRenderer()->isVisible());
-    EXPECT_EQ(b->getCurrentRenderer()->getTexture(),
-              Director::getInstance()->getTextureCache()->addImage("btn_d.png"));
+    EXPECT_EQ(b->getCurrentRenderer()->getTexture(), Director::getInstance()->getTextureCache()->addImage("btn_d.png"));
     driver.tap({360, 640});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(behind, 1);
@@ -198,7 +208,8 @@ protected:
 
     void drag(Vec2 from, float dy, int steps) {
         driver.touchDown(from);
-        for (int i = 1; i <= steps; ++i) driver.touchMove({from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(steps)});
+        for (int i = 1; i <= steps; ++i)
+            driver.touchMove({from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(steps)});
         driver.touchUp({from.x, from.y + dy});
     }
 

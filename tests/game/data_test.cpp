@@ -27,7 +27,8 @@ Levels levelsOf(const WEpisode& episode, const std::vector<std::string>& langs) 
         if (levels == nullptr) continue;
         for (const auto& level : *levels) {
             std::vector<std::string> words;
-            for (const auto& w : level) words.push_back(w.word + ":" + std::to_string(w.extraCount) + ":" + w.extraLetters);
+            for (const auto& w : level)
+                words.push_back(w.word + ":" + std::to_string(w.extraCount) + ":" + w.extraLetters);
             out[lang].push_back(words);
         }
     }
@@ -45,24 +46,42 @@ struct WordListCase {
 
 TEST(WordListTest, ReadsLevelsWordsAndDictionary) {
     const std::vector<WordListCase> cases = {
-        {"last line without its line break", "$en\r\n@1\r\nCAT\r\nDOG", {{"en", {{"CAT:0:", "DOG:0:"}}}},
-         {{"en", "DOG"}}, {}},
+        {"last line without its line break",
+         "$en\r\n@1\r\nCAT\r\nDOG",
+         {{"en", {{"CAT:0:", "DOG:0:"}}}},
+         {{"en", "DOG"}},
+         {}},
         {"last line with CR but no LF", "$en\r\n@1\r\nCAT\r\nDOG\r", {{"en", {{"CAT:0:", "DOG:0:"}}}}, {}, {}},
         {"repeated @ and @ after $ add no empty level",
          wordList({"$en", "@1", "@2", "CAT", "@3", "@4", "DOG", "@5"}),
-         {{"en", {{"CAT:0:"}, {"DOG:0:"}}}}, {}, {}},
-        {"a lone @ is a word", wordList({"$en", "CAT", "@", "DOG", "@end"}), {{"en", {{"CAT:0:", "@:0:", "DOG:0:"}}}},
-         {{"en", "@"}}, {}},
+         {{"en", {{"CAT:0:"}, {"DOG:0:"}}}},
+         {},
+         {}},
+        {"a lone @ is a word",
+         wordList({"$en", "CAT", "@", "DOG", "@end"}),
+         {{"en", {{"CAT:0:", "@:0:", "DOG:0:"}}}},
+         {{"en", "@"}},
+         {}},
         {"a lone $ is a word", wordList({"$en", "$", "@1"}), {{"en", {{"$:0:"}}}}, {{"en", "$"}}, {}},
-        {"words before any $ belong to the empty language", wordList({"CAT", "@1", "$en", "DOG"}),
-         {{"", {{"CAT:0:"}}}, {"en", {{"DOG:0:"}}}}, {{"", "CAT"}}, {{"en", "CAT"}}},
-        {"a group open at a $ line is stored under the new language", wordList({"$en", "CAT", "$ru", "КОТ", "@1"}),
-         {{"ru", {{"CAT:0:", "КОТ:0:"}}}}, {{"en", "CAT"}, {"ru", "КОТ"}}, {{"ru", "CAT"}}},
+        {"words before any $ belong to the empty language",
+         wordList({"CAT", "@1", "$en", "DOG"}),
+         {{"", {{"CAT:0:"}}}, {"en", {{"DOG:0:"}}}},
+         {{"", "CAT"}},
+         {{"en", "CAT"}}},
+        {"a group open at a $ line is stored under the new language",
+         wordList({"$en", "CAT", "$ru", "КОТ", "@1"}),
+         {{"ru", {{"CAT:0:", "КОТ:0:"}}}},
+         {{"en", "CAT"}, {"ru", "КОТ"}},
+         {{"ru", "CAT"}}},
         {"tokens for decoys",
          wordList({"$en", "ONE", "TWO 3", "SIX 3 abc", "TEN x", "OWL 2 xy more", "ANT -2", "EEL\t4\tqrs", "", "   "}),
          {{"en", {{"ONE:0:", "TWO:3:", "SIX:3:abc", "TEN:0:", "OWL:2:xy", "ANT:-2:", "EEL:4:qrs"}}}},
-         {{"en", "SIX"}, {"en", "EEL"}}, {{"en", "abc"}, {"en", ""}}},
-        {"words are kept exactly as written", wordList({"$en", "Cat", "@1"}), {{"en", {{"Cat:0:"}}}}, {{"en", "Cat"}},
+         {{"en", "SIX"}, {"en", "EEL"}},
+         {{"en", "abc"}, {"en", ""}}},
+        {"words are kept exactly as written",
+         wordList({"$en", "Cat", "@1"}),
+         {{"en", {{"Cat:0:"}}}},
+         {{"en", "Cat"}},
          {{"en", "cat"}, {"en", "CAT"}}},
         {"empty text", "", {}, {}, {}},
     };
@@ -82,7 +101,7 @@ TEST(WordListTest, LinesTheBoardCannotPlayAreLoggedWithTheFileAndLine) {
     const std::string fits(WConsts::maxLetters, 'B');
     struct Case {
         std::string line;
-        std::string entry;  // what the level holds for it; empty: skipped
+        std::string entry;   // what the level holds for it; empty: skipped
         const char* logged;  // a piece of the log line; null: nothing logged
     };
     const std::vector<Case> cases = {
@@ -121,9 +140,13 @@ TEST(WordListTest, WholeFileFaultsAreLoggedOnce) {
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"a byte-order mark", "\xEF\xBB\xBF" + wordList({"$en", "CAT"}), {{"en", {{"CAT:0:"}}}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF" + wordList({"$en", "CAT"}),
+         {{"en", {{"CAT:0:"}}}},
          "e.txt: starts with a byte-order mark"},
-        {"words before any language", wordList({"CAT", "DOG", "@1", "$en", "OWL"}), {{"", {{"CAT:0:", "DOG:0:"}}}, {"en", {{"OWL:0:"}}}},
+        {"words before any language",
+         wordList({"CAT", "DOG", "@1", "$en", "OWL"}),
+         {{"", {{"CAT:0:", "DOG:0:"}}}, {"en", {{"OWL:0:"}}}},
          "e.txt:1: words before the first \"$\" line"},
     };
     for (const Case& c : cases) {
@@ -163,8 +186,8 @@ TEST_F(DataBaseTest, LoadsEpisodesInOrderWithNamesInfoAndLanguages) {
     launch("en");
 
     ASSERT_EQ(db()->getEpisodeCount(), 10);
-    const std::vector<std::string> ids = {"e_nature", "e_animals", "e_food",  "e_human", "e_science",
-                                          "e_music",  "e_space",   "e_city",  "e_sport", "e_it"};
+    const std::vector<std::string> ids = {"e_nature", "e_animals", "e_food", "e_human", "e_science",
+                                          "e_music",  "e_space",   "e_city", "e_sport", "e_it"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(db()->getEpisode(i)->getId(), ids[static_cast<std::size_t>(i)]);
     EXPECT_EQ(db()->getEpisode(10), nullptr);
     EXPECT_EQ(db()->getTimeAttackEpisode()->getId(), "time_attack");
@@ -382,7 +405,8 @@ TEST_F(LetterTest, DecoysNeverOverfillTheBoard) {
                   static_cast<std::size_t>(WConsts::maxLetters))
             << pool;
     }
-    EXPECT_EQ(letters(std::string(WConsts::maxLetters, 'A') + "B", 5, "x").size(), static_cast<std::size_t>(WConsts::maxLetters) + 1);
+    EXPECT_EQ(letters(std::string(WConsts::maxLetters, 'A') + "B", 5, "x").size(),
+              static_cast<std::size_t>(WConsts::maxLetters) + 1);
 }
 
 TEST_F(LetterTest, NoDecoysForZeroOrNegativeCounts) {

@@ -251,11 +251,12 @@ TEST_F(ProfileTest, EntriesForGoneEpisodesAndLanguagesAreDropped) {
 
 TEST_F(ProfileTest, SavedArraysLongerOrShorterThanTheLevels) {
     writeContent();
-    writeFile(savePath(), R"({ "vars":{}, "episodes":[)"
-                          R"({"id":"e_nature","lang":"en","locked":"0","stars":[3,2,1,3,3],"complete":[true,false,true,true]},)"
-                          R"({"id":"e_animals","lang":"en","locked":"0","stars":[2],"complete":[true]},)"
-                          R"({"id":"e_city","lang":"en","locked":"0","stars":[250],"complete":[true]},)"
-                          R"({"id":"e_nature","lang":"ru","locked":"0","stars":[1],"complete":"yes"}] })");
+    writeFile(savePath(),
+              R"({ "vars":{}, "episodes":[)"
+              R"({"id":"e_nature","lang":"en","locked":"0","stars":[3,2,1,3,3],"complete":[true,false,true,true]},)"
+              R"({"id":"e_animals","lang":"en","locked":"0","stars":[2],"complete":[true]},)"
+              R"({"id":"e_city","lang":"en","locked":"0","stars":[250],"complete":[true]},)"
+              R"({"id":"e_nature","lang":"ru","locked":"0","stars":[1],"complete":"yes"}] })");
     launch("en");
     const WEpisodeSave* natureEn = saveOf(nature(), "en");
     EXPECT_EQ(natureEn->stars, (std::vector<int>{3, 2, 1}));
@@ -308,16 +309,38 @@ TEST_F(ProfileTest, ValuesOfTheWrongTypeAreSkipped) {
         bool keptAside;
     };
     const std::vector<Case> cases = {
-        {"numbers where texts belong", R"({"vars":{"ENERGY":45,"STARS_COUNT":"7"},"episodes":"none"})", 50, 7, false,
-         {0, 0, 0}, {false, false, false}, false},
+        {"numbers where texts belong",
+         R"({"vars":{"ENERGY":45,"STARS_COUNT":"7"},"episodes":"none"})",
+         50,
+         7,
+         false,
+         {0, 0, 0},
+         {false, false, false},
+         false},
         {"bad elements",
          R"({"vars":[1],"episodes":[5,"x",{"id":7,"lang":"en"},{"id":"e_nature","lang":"en","locked":true,"stars":[3,"2",1.5],"complete":[1,true]}]})",
-         50, 0, false, {3, 0, 0}, {false, true, false}, false},
+         50,
+         0,
+         false,
+         {3, 0, 0},
+         {false, true, false},
+         false},
         {"objects for arrays",
-         R"({"episodes":[{"id":"e_nature","lang":"en","locked":"1x","stars":{"0":3},"complete":null}]})", 50, 0, true,
-         {0, 0, 0}, {false, false, false}, false},
-        {"a star too big for an int", R"({"episodes":[{"id":"e_nature","lang":"en","stars":[2,2147483648,1]}]})", 50,
-         0, false, {2, 0, 1}, {false, false, false}, false},
+         R"({"episodes":[{"id":"e_nature","lang":"en","locked":"1x","stars":{"0":3},"complete":null}]})",
+         50,
+         0,
+         true,
+         {0, 0, 0},
+         {false, false, false},
+         false},
+        {"a star too big for an int",
+         R"({"episodes":[{"id":"e_nature","lang":"en","stars":[2,2147483648,1]}]})",
+         50,
+         0,
+         false,
+         {2, 0, 1},
+         {false, false, false},
+         false},
         {"root is an array", "[1,2,3]", 50, 0, false, {0, 0, 0}, {false, false, false}, true},
         {"root is a string", R"("user")", 50, 0, false, {0, 0, 0}, {false, false, false}, true},
     };

@@ -49,7 +49,8 @@ protected:
     int firstLevelStars() { return user()->getEpisodeStars(db()->getEpisode(0), 0); }
     std::vector<std::string> entries() const {
         std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(writable.path())) out.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(writable.path()))
+            out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -82,7 +83,8 @@ TEST_F(SaveFaultTest, HostileSaveFilesStartTheGameFreshAndAreKeptAside) {
         {"deeply nested", "{\"vars\":" + std::string(200000, '['), "at byte"},
         {"nested and closed", std::string(200000, '[') + std::string(200000, ']'), "not one JSON object"},
         {"larger than the limit",
-         "{ \"vars\":{\"PAD\":\"" + std::string(WJSONReader::kMaxTextSize, 'x') + "\"}, \"episodes\":[] }", "more than"},
+         "{ \"vars\":{\"PAD\":\"" + std::string(WJSONReader::kMaxTextSize, 'x') + "\"}, \"episodes\":[] }",
+         "more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +97,8 @@ TEST_F(SaveFaultTest, HostileSaveFilesStartTheGameFreshAndAreKeptAside) {
         EXPECT_FALSE(fs::exists(savePath()));
         bool kept = false;
         for (const std::string& name : entries()) {
-            if (name.rfind("user.json.broken-", 0) == 0 && fs::file_size(writable.path() / name) == c.text.size()) kept = true;
+            if (name.rfind("user.json.broken-", 0) == 0 && fs::file_size(writable.path() / name) == c.text.size())
+                kept = true;
         }
         EXPECT_TRUE(kept);
         for (const std::string& name : entries()) fs::remove(writable.path() / name);
@@ -188,8 +191,9 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
 TEST_F(SaveFaultTest, CountsFromTheSaveAndFromServicesStopAtTheIntRangeInsteadOfOverflowing) {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
-    writeFile(savePath(), R"({ "vars":{"ENERGY":"2147483647","CROWN_SCORE":"2147483647","CROWN_SCORE_LAST_SESSION":"-2147483648",)"
-                          R"("STARS_COUNT":"2147483647","ACH_completed_words":"2147483647"}, "episodes":[] })");
+    writeFile(savePath(),
+              R"({ "vars":{"ENERGY":"2147483647","CROWN_SCORE":"2147483647","CROWN_SCORE_LAST_SESSION":"-2147483648",)"
+              R"("STARS_COUNT":"2147483647","ACH_completed_words":"2147483647"}, "episodes":[] })");
     launch();
     game->getProductManager()->init();
     struct Step {
@@ -204,8 +208,14 @@ TEST_F(SaveFaultTest, CountsFromTheSaveAndFromServicesStopAtTheIntRangeInsteadOf
         {"crowns won", [&] { user()->addCrownScore(kMax); }, &WSave::CrownScore, kMax},
         {"crowns of the session", [&] {}, &WSave::CrownScoreLastSession, kMin + kMax},
         {"stars of a level", [&] { user()->setEpisodeStars(db()->getEpisode(0), 0, 3); }, &WSave::StarsCount, kMax},
-        {"stars granted", [&] { game->getProductManager()->getProduct("stars")->apply(kMax); }, &WSave::StarsCount, kMax},
-        {"energy spent", [&] { user()->setEnergy(kMin + 2); user()->addEnergy(-5); }, &WSave::Energy, kMin},
+        {"stars granted", [&] { game->getProductManager()->getProduct("stars")->apply(kMax); }, &WSave::StarsCount,
+         kMax},
+        {"energy spent",
+         [&] {
+             user()->setEnergy(kMin + 2);
+             user()->addEnergy(-5);
+         },
+         &WSave::Energy, kMin},
         {"a daily quest's energy",
          [&] {
              user()->setEnergy(50);
@@ -234,17 +244,17 @@ TEST_F(SaveFaultTest, SavedValuesOutOfShapeAreDroppedAtLoadAndNotWrittenBack) {
     const std::string huge(1 << 20, 'x');
     const std::string longKey(300, 'K');
     const std::string friends(60 * 1024, '7');
-    writeFile(savePath(), "{ \"vars\":{\"ENERGY\":\"45\",\"FB_INVATED_USERS\":\"" + friends +
-                              "\",\"HUGE\":\"" + huge + "\",\"BAD\":\"\xff\xfe\",\"SURROGATE\":\"\xed\xa0\x80\",\"" +
-                              longKey + "\":\"1\",\"\xc0\xaf\":\"1\",\"NAME\":\"Ёж\"}, \"episodes\":[] }");
+    writeFile(savePath(), "{ \"vars\":{\"ENERGY\":\"45\",\"FB_INVATED_USERS\":\"" + friends + "\",\"HUGE\":\"" + huge +
+                              "\",\"BAD\":\"\xff\xfe\",\"SURROGATE\":\"\xed\xa0\x80\",\"" + longKey +
+                              "\":\"1\",\"\xc0\xaf\":\"1\",\"NAME\":\"Ёж\"}, \"episodes\":[] }");
     LogCapture log;
     launch();
     EXPECT_EQ(log.count({"user.json", "5 saved values dropped"}), 1u) << log.all();
     EXPECT_EQ(user()->getIntData(WSave::Energy), 45);
     EXPECT_EQ(user()->getStringData(WSave::FBInvatedUsers), friends);
     EXPECT_EQ(user()->getStringData("NAME"), "Ёж");
-    for (const std::string& key : {std::string("HUGE"), std::string("BAD"), std::string("SURROGATE"), longKey,
-                                   std::string("\xc0\xaf")})
+    for (const std::string& key :
+         {std::string("HUGE"), std::string("BAD"), std::string("SURROGATE"), longKey, std::string("\xc0\xaf")})
         EXPECT_EQ(user()->getStringData(key), "") << key.substr(0, 10);
     user()->setEnergy(46);
     user()->update();
@@ -261,7 +271,8 @@ TEST_F(SaveFaultTest, TemporariesOfInterruptedSavesAreClearedAtLoad) {
     // What kills at random moments leave: the fixed temporary, cut short, and the numbered ones of
     // older builds. Other files of the folder stay.
     writeFile(writable.path() / "user.json.tmp", good.substr(0, 10));
-    for (const char* name : {"user.json.tmp1804289383", "user.json.tmp846930886"}) writeFile(writable.path() / name, good);
+    for (const char* name : {"user.json.tmp1804289383", "user.json.tmp846930886"})
+        writeFile(writable.path() / name, good);
     writeFile(writable.path() / "stats.txt", "x");
     newGame();
     launch();
@@ -298,7 +309,8 @@ TEST_F(SaveFaultTest, SaveKilledAtRandomMomentsAlwaysLoads) {
         newGame();
         launch();
         ASSERT_FALSE(user()->isKeepingFile());
-        for (const std::string& name : entries()) ASSERT_EQ(name.find(".broken-"), std::string::npos) << "kill " << kill;
+        for (const std::string& name : entries())
+            ASSERT_EQ(name.find(".broken-"), std::string::npos) << "kill " << kill;
         ASSERT_EQ(firstLevelStars(), 3) << "kill " << kill;
         const int energy = user()->getIntData(WSave::Energy);
         ASSERT_GE(energy, last) << "kill " << kill << ": an older save came back";

@@ -45,18 +45,18 @@ void reseal(std::vector<std::uint8_t>& bytes) {
 
 TEST(WordSet, HoldsExactlyItsWords) {
     // Prefixes of each other, shared endings, repeats, a Cyrillic and a kept accented letter.
-    const std::vector<std::u16string> words = {u"CAT", u"CATS", u"ACT", u"ACTS", u"AT", u"BAT", u"BATS",
-                                               u"CAT", u"ДОМ", u"ДОМА", u"AÑO", u"TEN", u"NET", u""};
+    const std::vector<std::u16string> words = {u"CAT", u"CATS", u"ACT",  u"ACTS", u"AT",  u"BAT", u"BATS",
+                                               u"CAT", u"ДОМ",  u"ДОМА", u"AÑO",  u"TEN", u"NET", u""};
     const WWordSet set = decoded(encoded(words));
     EXPECT_EQ(set.wordCount(), 12u) << "the repeat and the empty word do not count";
     const struct {
         const char* word;
         bool in;
     } cases[] = {
-        {"CAT", true},  {"CATS", true}, {"AT", true},    {"ДОМА", true}, {"AÑO", true},  {"TEN", true},
-        {"CA", false},  {"C", false},   {"CATSS", false}, {"ACTSS", false}, {"ANO", false}, {"TNE", false},
-        {"DOM", false}, {"ДО", false},  {"cat", false},  {"", false},   {"BA", false},   {"ATS", false},
-        {"\xff", false},
+        {"CAT", true},  {"CATS", true}, {"AT", true},   {"ДОМА", true},   {"AÑO", true},
+        {"TEN", true},  {"CA", false},  {"C", false},   {"CATSS", false}, {"ACTSS", false},
+        {"ANO", false}, {"TNE", false}, {"DOM", false}, {"ДО", false},    {"cat", false},
+        {"", false},    {"BA", false},  {"ATS", false}, {"\xff", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(set.contains(std::string_view(c.word)), c.in) << c.word;
@@ -113,7 +113,8 @@ TEST(WordSet, BrokenFilesAreRefusedWithTheirOffset) {
         {"cut in the header", [](std::vector<std::uint8_t>& b) { b.resize(11); }, "offset 11: the file ends inside"},
         {"cut in the letters", [](std::vector<std::uint8_t>& b) { b.resize(25); }, "offset 25: the file ends early"},
         {"cut in the edges", [](std::vector<std::uint8_t>& b) { b.pop_back(); }, "offset 61: the file ends early"},
-        {"bytes after the end", [](std::vector<std::uint8_t>& b) { b.push_back(0); }, "offset 62: 1 bytes after the last edge"},
+        {"bytes after the end", [](std::vector<std::uint8_t>& b) { b.push_back(0); },
+         "offset 62: 1 bytes after the last edge"},
         {"another format", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }, "offset 0: not a word set"},
         {"a later version", [](std::vector<std::uint8_t>& b) { b[4] = 2; }, "offset 4: version 2"},
         {"too many letters", [](std::vector<std::uint8_t>& b) { b[6] = 64; }, "offset 6: letter count 64"},
@@ -139,7 +140,9 @@ TEST(WordSet, BrokenFilesAreRefusedWithTheirOffset) {
         {"a letter outside the table", firstEdge, 0x3f, "names no letter"},
         {"a way past the last edge", firstEdge, 0xffff00u | 0x80u, "leads past the last edge"},
         {"an open last node", lastEdge, getU32(good, lastEdge) & ~0x80u, "the last edge does not close its node"},
-        {"a letter named twice", WWordSet::kHeaderSize + 2, static_cast<std::uint32_t>(u'A') | (getU32(good, WWordSet::kHeaderSize + 2) & 0xffff0000u), "letter 1 is zero or named twice"},
+        {"a letter named twice", WWordSet::kHeaderSize + 2,
+         static_cast<std::uint32_t>(u'A') | (getU32(good, WWordSet::kHeaderSize + 2) & 0xffff0000u),
+         "letter 1 is zero or named twice"},
     };
     for (const auto& c : sealed) {
         std::vector<std::uint8_t> bytes = good;

@@ -45,7 +45,8 @@ TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
     const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
     std::vector<std::string> layouts;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
-        if (entry.path().extension() == ".csb") layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
+        if (entry.path().extension() == ".csb")
+            layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
     }
     std::sort(layouts.begin(), layouts.end());
     int dialogs = 0;
@@ -76,7 +77,8 @@ TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
             EXPECT_GE(face.getMaxY() - box.getMaxY(), kLeastMargin) << node->getName() << " runs to the card's top";
             EXPECT_GE(box.getMinY() - face.getMinY(), kLeastMargin) << node->getName() << " runs to the card's bottom";
         }
-        EXPECT_LE(std::abs(top - bottom), kMostImbalance) << "card above the content " << top << ", below it " << bottom;
+        EXPECT_LE(std::abs(top - bottom), kMostImbalance)
+            << "card above the content " << top << ", below it " << bottom;
     }
     EXPECT_GT(dialogs, 0);
 }
@@ -84,7 +86,8 @@ TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
 // The texts of the episode list's items are laid out in boxes the longest language fills (two lines for
 // the time attack's name where it is long), so boxes that meet mean texts that touch.
 TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
-    for (const char* path : {"interface/episodes/e_nature/e_select.csb", "interface/episodes/time_attack/e_select.csb"}) {
+    for (const char* path :
+         {"interface/episodes/e_nature/e_select.csb", "interface/episodes/time_attack/e_select.csb"}) {
         SCOPED_TRACE(path);
         RefPtr<Node> root(layout::load(path));
         ASSERT_NE(root, nullptr);
@@ -105,19 +108,22 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
             for (Node* child : node->getChildren()) queue.push_back(child);
             if (dynamic_cast<ui::Text*>(node)) texts.push_back(node);
             // The whole card is the play button; the others sit on it.
-            else if (dynamic_cast<ui::Button*>(node) && node->getName() != "EPISODE_PLAY") buttons.push_back(node);
+            else if (dynamic_cast<ui::Button*>(node) && node->getName() != "EPISODE_PLAY")
+                buttons.push_back(node);
         }
         ASSERT_GE(texts.size(), 2u);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const Rect box = worldBox(texts[i]);
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 if (texts[j]->getParent() == texts[i]->getParent()) {
-                    EXPECT_FALSE(box.intersectsRect(worldBox(texts[j]))) << texts[i]->getName() << " meets " << texts[j]->getName();
+                    EXPECT_FALSE(box.intersectsRect(worldBox(texts[j])))
+                        << texts[i]->getName() << " meets " << texts[j]->getName();
                 }
             }
             for (Node* button : buttons) {
                 if (texts[i]->getParent() != button) {
-                    EXPECT_FALSE(box.intersectsRect(worldBox(button))) << texts[i]->getName() << " meets " << button->getName();
+                    EXPECT_FALSE(box.intersectsRect(worldBox(button)))
+                        << texts[i]->getName() << " meets " << button->getName();
                 }
             }
         }
@@ -144,9 +150,11 @@ TEST_F(LayoutRoomTest, ButtonLabelsKeepOffTheirIcons) {
                 const Rect label = worldBox(text);
                 for (Node* icon : node->getChildren()) {
                     // Unnamed: the button's own picture.
-                    if (dynamic_cast<Sprite*>(icon) == nullptr || icon->getName().empty() || !icon->isVisible()) continue;
+                    if (dynamic_cast<Sprite*>(icon) == nullptr || icon->getName().empty() || !icon->isVisible())
+                        continue;
                     const Rect picture = worldBox(icon);
-                    const bool on = label.getMinX() >= picture.getMinX() - 0.5f && label.getMaxX() <= picture.getMaxX() + 0.5f;
+                    const bool on =
+                        label.getMinX() >= picture.getMinX() - 0.5f && label.getMaxX() <= picture.getMaxX() + 0.5f;
                     EXPECT_TRUE(on || !label.intersectsRect(picture))
                         << path << ": " << text->getName() << " runs into " << icon->getName();
                 }

@@ -52,10 +52,12 @@ protected:
         const char* prices[] = {"0", "5", "9"};
         for (int i = 0; i < 3; ++i) {
             writeAsset(std::string("data/episodes/") + ids[i] + "/data.txt", words("SUN", "OAK"));
-            writeAsset(std::string("data/episodes/") + ids[i] + "/info.txt", std::string(R"({"price":")") + prices[i] + R"(","crown":"5"})");
+            writeAsset(std::string("data/episodes/") + ids[i] + "/info.txt",
+                       std::string(R"({"price":")") + prices[i] + R"(","crown":"5"})");
             writeAsset(std::string("data/episodes/") + ids[i] + "/interface.txt", R"({"en":"Episode"})");
         }
-        writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAY"}, {"LOC_LAPY", "LAPY"}});
+        writeLocalization(
+            "en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAY"}, {"LOC_LAPY", "LAPY"}});
     }
 
     void start() {
@@ -132,7 +134,8 @@ TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {
     EXPECT_FALSE(WUtils::getChildByNameRecursevly(list->getScrollView()->getChildren()[2], "LOCKED")->isVisible())
         << "the lock goes without leaving the screen";
     mDriver->step();
-    const std::string saved = FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
+    const std::string saved =
+        FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
     EXPECT_NE(saved.find(R"("STARS_COUNT":"0")"), std::string::npos);
     EXPECT_NE(saved.find(R"({"id":"e_animals","lang":"en","locked":"0")"), std::string::npos) << saved;
     EXPECT_EQ(mStats->sent.back().first, "episode_unlocked");
@@ -258,7 +261,8 @@ TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
 // the one it points at (nor any other free tile) nor the line of help under the board, and still touch
 // its target without covering its letter.
 TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
-    writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAYER"}, {"LOC_LAPY", "LAPYER"}});
+    writeLocalization(
+        "en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAYER"}, {"LOC_LAPY", "LAPYER"}});
     start();
     auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
     ASSERT_NE(menu, nullptr);
@@ -381,7 +385,8 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     WDailyBonusDialog::checkAndShow();
     auto* bonus = dynamic_cast<WDailyBonusDialog*>(topDialog());
     ASSERT_NE(bonus, nullptr);
-    EXPECT_EQ(user()->getIntData(WSave::DailyBonusLastDate), static_cast<int>(now / 86400)) << "stored at the first showing";
+    EXPECT_EQ(user()->getIntData(WSave::DailyBonusLastDate), static_cast<int>(now / 86400))
+        << "stored at the first showing";
     const int energy = user()->getIntData(WSave::Energy);
     mDriver->advance(0.5f);
     tapNode(WUtils::getChildByNameRecursevly(bonus, "BTN_OK"));
@@ -446,7 +451,8 @@ TEST_F(ShippedContentTest, TheGamesReadersFindEveryTextNameAndFact) {
     useBuiltAssets(true);
     load();
     WDataBase* data = mGame->getDataBase();
-    const auto english = WLocalization::parseLocalizateMap(engine::FileUtils::instance().getStringFromFile("localization/en.txt"));
+    const auto english =
+        WLocalization::parseLocalizateMap(engine::FileUtils::instance().getStringFromFile("localization/en.txt"));
     ASSERT_GT(english.size(), 50u);
     for (const std::string& lang : WConsts::availableLangs) {
         SCOPED_TRACE(lang);

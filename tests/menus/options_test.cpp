@@ -84,7 +84,8 @@ TEST_F(OptionsTest, LanguagePageAndTheActiveNetwork) {
     tap("BTN_LANG_BACK");
     tap("BTN_LANG");
     EXPECT_TRUE(shown("LANGUAGES"));
-    EXPECT_TRUE(WUtils::getChildByNameRecursevly(WUtils::getChildByNameRecursevly(mDialog, "EN"), "SELECTED")->isVisible());
+    EXPECT_TRUE(
+        WUtils::getChildByNameRecursevly(WUtils::getChildByNameRecursevly(mDialog, "EN"), "SELECTED")->isVisible());
     tap("EN");
     EXPECT_TRUE(shown("OPTIONS")) << "the current language only returns to the main page";
     EXPECT_EQ(mScene->relocalized, 0) << "and is not set again";

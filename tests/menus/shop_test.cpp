@@ -4,7 +4,6 @@
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "menus/WEpisodeSelection.h"
-#include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "platform/desktop/WDesktopServices.h"
 #include "progress/WSave.h"
@@ -12,6 +11,7 @@
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
 #include "engine/ui/ScrollView.h"
@@ -204,9 +204,9 @@ TEST_F(ShopTest, CooldownCountsWholeSeconds) {
         int stampFromNow;
         int left;
     } cases[] = {
-        {"show_ads", 0, 900},   {"show_ads", -60, 840}, {"show_ads", -899, 1}, {"show_ads", -900, 0},
-        {"show_ads", -901, 0},  {"show_ads", 10, 910},  // a clock set back waits the longer
-        {"star_ads", -899, 1},  {"fb_invite", 0, 0},    // only cooldown items wait
+        {"show_ads", 0, 900},  {"show_ads", -60, 840}, {"show_ads", -899, 1},
+        {"show_ads", -900, 0}, {"show_ads", -901, 0},  {"show_ads", 10, 910},  // a clock set back waits the longer
+        {"star_ads", -899, 1}, {"fb_invite", 0, 0},                            // only cooldown items wait
     };
     for (const auto& c : cases) {
         mGame->getUser()->setIntData(std::string("INAPPTIME_") + c.item, now + c.stampFromNow);
@@ -218,7 +218,8 @@ TEST_F(ShopTest, InviteListIsTranslatedAndStartsAtTheTop) {
     mGame->changeScene("screen", "");
     mDriver->advance(0.5f);
     WInviteDialog::show();
-    WVKCallback::mFriends = R"({"name":"get_friends","users":[{"id":"1","name":"Ann","avatar":""},{"id":"2","name":"Bo","avatar":""}]})";
+    WVKCallback::mFriends =
+        R"({"name":"get_friends","users":[{"id":"1","name":"Ann","avatar":""},{"id":"2","name":"Bo","avatar":""}]})";
     mDriver->advance(0.5f);
     WDialog* dialog = mScreen->getDialogManager()->getDialogs().back();
     auto* scroll = WUtils::getChild<ui::ScrollView>(dialog, "SCROLL", true);

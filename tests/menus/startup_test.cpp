@@ -3,12 +3,12 @@
 #include "GameFixture.h"
 
 #include "core/WApplication.h"
-#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WEpisodeSelection.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -29,8 +29,9 @@ protected:
         useBuiltAssets(true);
         // A returning player: past the first run and the first level, today's daily bonus taken.
         std::filesystem::create_directories(mData);
-        std::ofstream(mData / "user.json") << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1","DAILY_BONUS_LAST_DATE":")"
-                                           << std::time(nullptr) / 86400 << R"("},"episodes":[]})";
+        std::ofstream(mData / "user.json")
+            << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1","DAILY_BONUS_LAST_DATE":")"
+            << std::time(nullptr) / 86400 << R"("},"episodes":[]})";
         ASSERT_TRUE(mDriver->launch(mApp));
         mGame = WGame::getGame();
         ASSERT_NE(mGame, nullptr);

@@ -13,14 +13,16 @@ LevelFixture::LevelFixture() {
     // Level 0: three-letter words; level 1: longer words with decoys; level 2: one word, asked again and again.
     writeAsset("data/episodes/e_nature/data.txt",
                "$en\r\nACT\r\nOWL\r\nSUN\r\nFOG\r\nICE\r\nOAK\r\nBAY\r\nDEW\r\nIVY\r\nMUD\r\nSKY\r\n@@\r\n"
-               "PLANT 2\r\nSTONE 2\r\nRIVER 2\r\nCLOUD 2\r\nBEACH 2\r\nFROST 2\r\nGRASS 2\r\nMAPLE 2\r\nOCEAN 2\r\nSTORM 2\r\n@@\r\n"
+               "PLANT 2\r\nSTONE 2\r\nRIVER 2\r\nCLOUD 2\r\nBEACH 2\r\nFROST 2\r\nGRASS 2\r\nMAPLE 2\r\nOCEAN "
+               "2\r\nSTORM 2\r\n@@\r\n"
                "ACT\r\n@@\r\n"
                "$ru\r\nКОТ\r\n@@\r\n");
     writeAsset("data/episodes/e_nature/info.txt", R"({"price":"0","crown":"5,7"})");
     writeAsset("data/episodes/e_nature/interface.txt", R"({"en":"Nature","ru":"Природа"})");
     // "CAT" is a word of another episode: any word of the language counts.
     writeAsset("data/episodes/e_animals/data.txt", "$en\r\nCAT\r\nLOW\r\n@@\r\n");
-    writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_BTN_CONTINUE", "Continue"},
+    writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"},
+                             {"LOC_BTN_CONTINUE", "Continue"},
                              {"LOC_GAME_TIME_UP", "Out of time, carry on"}});
 }
 

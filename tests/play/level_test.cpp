@@ -141,8 +141,10 @@ TEST_F(LevelTest, WinIsDeclaredOnceJustAfterTheTenthWordAndSaved) {
     EXPECT_EQ(mScene->getDialogManager()->getDialogs().size(), 1u) << "declared once";
     EXPECT_EQ(sent("level_complete").size(), 1u);
     EXPECT_EQ(mGame->getUser()->getIntData(WSave::CrownScore), 5);
-    const std::string saved = FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
-    EXPECT_NE(saved.find(R"("id":"e_nature","lang":"en","locked":"0","stars":[3,0,0],"complete":[true,false,false])"), std::string::npos)
+    const std::string saved =
+        FileUtils::instance().getStringFromFile(FileUtils::instance().getWritablePath() + "user.json");
+    EXPECT_NE(saved.find(R"("id":"e_nature","lang":"en","locked":"0","stars":[3,0,0],"complete":[true,false,false])"),
+              std::string::npos)
         << saved;
     EXPECT_NE(saved.find(R"("CROWN_SCORE":"5")"), std::string::npos);
 }
@@ -284,7 +286,9 @@ TEST_F(LevelTest, LevelWithoutWordsDoesNotOpenAndSaysWhy) {
         setLogSink({});
         EXPECT_EQ(mGame->getCurrentScene(), mGame->getScene(WConsts::SEPISODES));
         EXPECT_EQ(Director::getInstance()->getRunningScene(), mGame->getScene(WConsts::SEPISODES));
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }), 1)
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }),
+                  1)
             << lines.size();
     }
 }

@@ -6,12 +6,12 @@
 #include "core/WConsts.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
-#include "shop/WShopDialog.h"
 #include "play/WTimeAttack.h"
 #include "play/WTimeAttackDialogs.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialogManager.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
 #include "engine/ui/Button.h"
@@ -36,7 +36,8 @@ protected:
         useBuiltAssets();
         writeAsset("data/episodes/time_attack/data.txt", "$en\r\nACT\r\n@@\r\n");
         writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\n@@\r\n");
-        writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_RESET_TIME_ATTACK", "More time?"}});
+        writeLocalization("en",
+                          {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_RESET_TIME_ATTACK", "More time?"}});
         makeGame();
         auto leaderboard = std::make_unique<LeaderboardService>();
         mLeaderboard = leaderboard.get();

@@ -2,12 +2,12 @@
 #include "LevelFixture.h"
 
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
-#include "core/WUtils.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 

@@ -84,7 +84,8 @@ TEST_F(AnimationTest, RepeatCountsAndForever) {
 }
 
 TEST_F(AnimationTest, OnEnterReplaysOnEveryEntry) {
-    script(R"(<a node="A"><Sequence><Move duration="0" x="0" y="0"/><Move duration="0.1" type="by" x="5" y="0"/></Sequence></a>)");
+    script(
+        R"(<a node="A"><Sequence><Move duration="0" x="0" y="0"/><Move duration="0.1" type="by" x="5" y="0"/></Sequence></a>)");
     enter();
     mDriver->advance(0.2f);
     EXPECT_EQ(mA->getPosition(), Vec2(5, 0));
@@ -161,8 +162,10 @@ TEST_F(AnimationTest, BrokenScriptsNameTheFileAndTheLine) {
     };
     const std::vector<Case> cases = {
         {"<a node=\"A\">\n<Move duration=\"1\" x=\"1\"</a>", "anims/test.xml:2: "},
-        {"<a node=\"A\">\n<Sequence>\n<Delay/>\n<Jump/>\n</Sequence>\n</a>", "anims/test.xml:4: no animation is called \"Jump\""},
-        {"<a node=\"A\"><Repeat times=\"2147483647\"><Delay/></Repeat></a>", "anims/test.xml:1: Repeat times=2147483647 cut to 1000"},
+        {"<a node=\"A\">\n<Sequence>\n<Delay/>\n<Jump/>\n</Sequence>\n</a>",
+         "anims/test.xml:4: no animation is called \"Jump\""},
+        {"<a node=\"A\"><Repeat times=\"2147483647\"><Delay/></Repeat></a>",
+         "anims/test.xml:1: Repeat times=2147483647 cut to 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -175,14 +178,16 @@ TEST_F(AnimationTest, BrokenScriptsNameTheFileAndTheLine) {
     }
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
-    script(R"(<a node="A"><Repeat times="3"><Group><Delay duration="0.5"/><Scale duration="0.1" x="2" y="2"/></Group></Repeat></a>)");
+    script(
+        R"(<a node="A"><Repeat times="3"><Group><Delay duration="0.5"/><Scale duration="0.1" x="2" y="2"/></Group></Repeat></a>)");
     setLogSink({});
     EXPECT_TRUE(lines.empty()) << "a sound script is quiet";
 }
 
 TEST_F(AnimationTest, RepeatOfAStepThatTakesNoTimeEndsWithinAFrame) {
     // Two billion empty rounds once froze the frame for half a minute.
-    script(R"(<a node="A" type="instant"><Repeat times="2147483647"><Sequence><Delay/><Move duration="0" type="by" x="1" y="0"/></Sequence></Repeat></a>)");
+    script(
+        R"(<a node="A" type="instant"><Repeat times="2147483647"><Sequence><Delay/><Move duration="0" type="by" x="1" y="0"/></Sequence></Repeat></a>)");
     mA->resume();
     Director::getInstance()->getActionManager()->update(0.01f);
     EXPECT_EQ(mA->getPosition(), Vec2(1000, 0));

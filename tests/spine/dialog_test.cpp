@@ -47,7 +47,8 @@ protected:
         auto desc = layoutc::parseLayoutXml(kButtons, "buttons.xml", {}, error);
         ASSERT_TRUE(desc) << error;
         const std::vector<std::uint8_t> bytes = layout::encode(*desc);
-        for (const char* path : {"interface/dialogs/msg_box_ok.csb", "interface/dialogs/msg_box_yes_no.csb", "interface/test.csb"})
+        for (const char* path :
+             {"interface/dialogs/msg_box_ok.csb", "interface/dialogs/msg_box_yes_no.csb", "interface/test.csb"})
             writeAsset(path, std::string(bytes.begin(), bytes.end()));
         load();
         mScene = WScene::createScene<CountingScene>();

@@ -25,8 +25,8 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/FileUtils.h"
 #include <ctime>
+#include "engine/FileUtils.h"
 
 using namespace engine;
 
@@ -34,7 +34,10 @@ TEST(DesignResolution, TakesTheFramesShapeAroundTheBaseArea) {
     const struct {
         Size frame, design;
     } cases[] = {
-        {{1080, 1920}, {720, 1280}}, {{1536, 2048}, {960, 1280}}, {{1080, 2340}, {720, 1560}}, {{540, 960}, {720, 1280}},
+        {{1080, 1920}, {720, 1280}},
+        {{1536, 2048}, {960, 1280}},
+        {{1080, 2340}, {720, 1560}},
+        {{540, 960}, {720, 1280}},
     };
     for (const auto& c : cases) {
         const Size d = designResolutionFor(c.frame);
@@ -64,8 +67,13 @@ protected:
         writeAsset("data/episodes/e_animals/data.txt", "$en\r\nOWL\r\nEMU\r\n@@\r\n");
         writeAsset("data/episodes/e_animals/interface.txt", R"({"en":"Animals"})");
         writeLocalization("en", {{"ALPHABET", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-                                 {"NOTIFY1", "one"}, {"NOTIFY2", "two"}, {"NOTIFY3", "three"}, {"NOTIFY4", "four"},
-                                 {"NOTIFY5", "Letters %s"}, {"NOTIFY6", "Almost %s"}, {"NOTIFY7", "%s crowns"}});
+                                 {"NOTIFY1", "one"},
+                                 {"NOTIFY2", "two"},
+                                 {"NOTIFY3", "three"},
+                                 {"NOTIFY4", "four"},
+                                 {"NOTIFY5", "Letters %s"},
+                                 {"NOTIFY6", "Almost %s"},
+                                 {"NOTIFY7", "%s crowns"}});
     }
 };
 
@@ -103,7 +111,10 @@ TEST_F(GameTest, ChangeSceneTransitionPerKeyword) {
     };
     const Case cases[] = {
         {"", "b", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInR*>(s) != nullptr; }},
-        {"back", "c", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInL*>(s) != nullptr && !dynamic_cast<TransitionSlideInR*>(s); }},
+        {"back", "c", 0.2f,
+         [](Scene* s) {
+             return dynamic_cast<TransitionSlideInL*>(s) != nullptr && !dynamic_cast<TransitionSlideInR*>(s);
+         }},
         {"cross", "a", 0.2f, [](Scene* s) { return dynamic_cast<WTransitionCrossFade*>(s) != nullptr; }},
         {"fade", "b", 0.4f, [](Scene* s) { return dynamic_cast<TransitionFade*>(s) != nullptr; }},
         {"sideways", "c", 0.2f, [](Scene* s) { return dynamic_cast<TransitionSlideInR*>(s) != nullptr; }},
@@ -154,7 +165,8 @@ TEST_F(GameTest, LanguageIsTheSavedOneThenTheDevicesThenEnglish) {
     };
     for (const auto& c : cases) {
         std::filesystem::create_directories(mData);
-        std::ofstream(mData / "user.json") << (std::string(R"({ "vars":{"O_LANG":")") + c.saved + R"("}, "episodes":[] })");
+        std::ofstream(mData / "user.json")
+            << (std::string(R"({ "vars":{"O_LANG":")") + c.saved + R"("}, "episodes":[] })");
         mOptions.language = c.device;
         freshDriver();
         mDriver->launch(app);
@@ -314,7 +326,8 @@ TEST_F(GameTest, BackgroundPatternFillsTheMarginsOfAWindowOfAnotherShape) {
         pattern.beginFrame({1, 0, 1, 1});
         reference->visit(pattern, AffineTransform::identity(), 255, Color3B::white());
 
-        const int marginX = static_cast<int>(frame.width - 720) / 2, marginY = static_cast<int>(frame.height - 1280) / 2;
+        const int marginX = static_cast<int>(frame.width - 720) / 2,
+                  marginY = static_cast<int>(frame.height - 1280) / 2;
         const Color4B background = WConsts::backgroundColor;
         int marginPixels = 0, wrong = 0, uncovered = 0;
         for (int y = 0; y < shown.getHeight(); y += 3) {

@@ -3,13 +3,13 @@
 
 #include "core/WConsts.h"
 #include "core/WUtils.h"
-#include "shop/WInappDialog.h"
 #include "menus/WShopScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
+#include "shop/WInappDialog.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -28,7 +28,8 @@ protected:
         mGame->registerScene("screen", mScene);
         mGame->changeScene("screen", "");
         mDriver->advance(0.3f);
-        Director::getInstance()->getEventDispatcher()->addCustomEventListener("inapp_applied", [this](EventCustom*) { ++mApplied; });
+        Director::getInstance()->getEventDispatcher()->addCustomEventListener("inapp_applied",
+                                                                              [this](EventCustom*) { ++mApplied; });
     }
     int energy() { return mGame->getUser()->getIntData(WSave::Energy); }
     int stars() { return mGame->getUser()->getIntData(WSave::StarsCount); }
@@ -136,7 +137,8 @@ TEST_F(GrantTest, DailyQuestRewardsWithAndWithoutCrowns) {
     mDriver->step();
     EXPECT_EQ(energy(), e + 6);
     ASSERT_EQ(dialogs(), 1u);
-    EXPECT_NE(WUtils::getChildByNameRecursevly(mScene->getDialogManager()->getDialogs().back(), "LOC_REWARD_TITLE"), nullptr)
+    EXPECT_NE(WUtils::getChildByNameRecursevly(mScene->getDialogManager()->getDialogs().back(), "LOC_REWARD_TITLE"),
+              nullptr)
         << "the plain reward message";
     EXPECT_EQ(mStats->sent.back().first, "daily_quest_complete");
     EXPECT_NE(mStats->sent.back().second.find(R"("id":"q1")"), std::string::npos);
@@ -146,7 +148,8 @@ TEST_F(GrantTest, DailyQuestRewardsWithAndWithoutCrowns) {
     mDriver->step();
     EXPECT_EQ(mGame->getUser()->getIntData(WSave::CrownScore), 4);
     ASSERT_EQ(dialogs(), 1u);
-    EXPECT_NE(WUtils::getChildByNameRecursevly(mScene->getDialogManager()->getDialogs().back(), "AMOUNT_CROWN"), nullptr)
+    EXPECT_NE(WUtils::getChildByNameRecursevly(mScene->getDialogManager()->getDialogs().back(), "AMOUNT_CROWN"),
+              nullptr)
         << "the daily reward message";
     mScene->getDialogManager()->dismissAll();
 
@@ -157,7 +160,8 @@ TEST_F(GrantTest, DailyQuestRewardsWithAndWithoutCrowns) {
     mScene->getDialogManager()->dismissAll();
 
     // Unreadable quests grant, show and send nothing; a quest without a whole "energy" is one of them.
-    for (const char* json : {"{broken", R"({"crown":4,"id":"q2"})", R"({"energy":"5"})", R"({"energy":2.5,"crown":1})"}) {
+    for (const char* json :
+         {"{broken", R"({"crown":4,"id":"q2"})", R"({"energy":"5"})", R"({"energy":2.5,"crown":1})"}) {
         const std::size_t sent = mStats->sent.size();
         const int had = energy(), crowns = mGame->getUser()->getIntData(WSave::CrownScore);
         quests.onQuestCompleted(json);

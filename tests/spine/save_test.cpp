@@ -62,7 +62,8 @@ protected:
     void SetUp() override {
         useBuiltAssets();
         writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\n@1\r\n$ru\r\nКОТ\r\n@1\r\n");
-        writeLocalization("ru", {{"ALPHABET", "АБВ"}, {"LOC_SAVE_FAILED_TITLE", "Прогресс не сохранён"},
+        writeLocalization("ru", {{"ALPHABET", "АБВ"},
+                                 {"LOC_SAVE_FAILED_TITLE", "Прогресс не сохранён"},
                                  {"LOC_SAVE_FAILED_DESC", "Освободите место"}});
     }
     void start() {

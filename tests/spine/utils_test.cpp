@@ -112,7 +112,8 @@ TEST(Utils, LookupByNameIsBreadthFirst) {
 TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
     engine::HeadlessDriver driver;
     const std::vector<std::uint8_t> png = engine::encodePng(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 90));
-    const std::vector<std::uint8_t> huge = engine::encodePng(2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4, 90));
+    const std::vector<std::uint8_t> huge =
+        engine::encodePng(2048, 1024, std::vector<std::uint8_t>(2048 * 1024 * 4, 90));
     testsupport::LocalHttpServer server{{{"/avatar.png", {200, std::string(png.begin(), png.end())}},
                                          {"/huge.png", {200, std::string(huge.begin(), huge.end())}},
                                          {"/page", {200, "<html>not a picture</html>"}}}};

@@ -65,10 +65,10 @@ private:
                 const std::string path = request.substr(4, request.find(' ', 4) - 4);
                 if (auto it = mRoutes.find(path); it != mRoutes.end()) reply = it->second;
             }
-            const std::string text = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
-                                     "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                     "\r\nConnection: close\r\n\r\n" +
-                                     (reply.stall ? reply.body.substr(0, reply.body.size() / 2) : reply.body);
+            const std::string text =
+                "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
+                "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                (reply.stall ? reply.body.substr(0, reply.body.size() / 2) : reply.body);
             ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
             if (reply.stall)
                 mHeld.push_back(client);

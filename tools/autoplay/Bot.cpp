@@ -11,10 +11,8 @@
 #include "menus/WDailyBonusDialog.h"
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
-#include "shop/WInappDialog.h"
 #include "menus/WOptionsDialog.h"
 #include "menus/WPlayScene.h"
-#include "shop/WShopDialog.h"
 #include "menus/WShopScene.h"
 #include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
@@ -27,6 +25,8 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "shop/WInappDialog.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -56,7 +56,8 @@ Vec2 tileCentre(const WGameLetter* tile) { return tile->getParent()->convertToWo
 
 }  // namespace
 
-Bot::Bot(HeadlessDriver& driver, Options options) : mDriver(driver), mOptions(std::move(options)), mRandom(mOptions.seed) {}
+Bot::Bot(HeadlessDriver& driver, Options options)
+    : mDriver(driver), mOptions(std::move(options)), mRandom(mOptions.seed) {}
 
 double Bot::uniform() {
     mRandom = mRandom * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -155,8 +156,10 @@ bool Bot::spellOn(WGamePlane* plane, const std::u16string& word) {
     while (j < row.size() && j < word.size() && row[j] == word[j]) ++j;
     for (int i = 0; i < plane->letterCount(); ++i) {
         WGameLetter* tile = plane->getLetter(i);
-        const bool wrongInRow = j < row.size() && row[j] != u'_' && tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j);
-        const bool next = j < word.size() && j < row.size() && row[j] == u'_' && !tile->isInWord() && tile->getLetter() == word[j];
+        const bool wrongInRow =
+            j < row.size() && row[j] != u'_' && tile->isInWord() && tile->getCurrentIndex() == static_cast<int>(j);
+        const bool next =
+            j < word.size() && j < row.size() && row[j] == u'_' && !tile->isInWord() && tile->getLetter() == word[j];
         if (wrongInRow || next) {
             mDriver.tap(tileCentre(tile));
             return true;
@@ -235,7 +238,8 @@ bool Bot::chooseEpisode(WEpisodeSelection* list) {
         const WEpisodeSave* save = user->getEpisodeSave(episode);
         if (save == nullptr) continue;
         bool open = false;
-        for (int level = 0; level < episode->getDifficultCount(); ++level) open |= !user->isEpisodeLevelComplete(episode, level);
+        for (int level = 0; level < episode->getDifficultCount(); ++level)
+            open |= !user->isEpisodeLevelComplete(episode, level);
         if (!open) continue;
         const bool affordable = user->getIntData(WSave::StarsCount) >= WUtils::toInt(episode->getInfo("price"));
         if (save->locked && !affordable) {
@@ -401,7 +405,9 @@ bool Bot::handleDialogs() {
     if (dynamic_cast<WEpisodeMoreStarsDialog*>(top)) {
         // A person short of stars watches the video for one.
         shot("more_stars_dialog");
-        if (!WShopScene::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY"))) return true;
+        if (!WShopScene::isInappTimed(WConsts::inappStarAds) &&
+            tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY")))
+            return true;
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
     }
     if (dynamic_cast<WTimeAttackResetTimeDialog*>(top)) {

@@ -21,13 +21,13 @@ class WGameScene;
 class Bot {
 public:
     struct Options {
-        double mistakeRate = 0;   // share of words first spelled wrong
+        double mistakeRate = 0;  // share of words first spelled wrong
         unsigned seed = 1;
-        std::string shotsDir;     // empty: no screenshots
-        double timeout = 600;     // seconds of game time without progress before giving up
-        float thinkTime = 0.6f;   // a person's pause between two taps on the board, on average
+        std::string shotsDir;          // empty: no screenshots
+        double timeout = 600;          // seconds of game time without progress before giving up
+        float thinkTime = 0.6f;        // a person's pause between two taps on the board, on average
         float lookTimePerTile = 0.3f;  // how long a new word is looked at before the first tap, per tile
-        bool endless = false;     // once no level is left to win, go on playing the won ones in turn
+        bool endless = false;          // once no level is left to win, go on playing the won ones in turn
     };
     struct LevelResult {
         std::string episode;
@@ -95,7 +95,7 @@ private:
     std::map<std::string, int> mPlays;  // wins per "episode:level"
     int mReplayEpisode = -1;            // the episode and level chosen to play again for stars
     int mReplayLevel = -1;
-    int mEndlessTurn = 0;  // with endless: how many levels were chosen to play again in turn
+    int mEndlessTurn = 0;         // with endless: how many levels were chosen to play again in turn
     bool mAskedForStars = false;  // the more-stars offer has been met once
     bool mMistakeMade = false;
 };

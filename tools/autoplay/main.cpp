@@ -54,15 +54,22 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string value = argv[++i];
-        if (arg == "--levels") levels = std::atoi(value.c_str()), levelsGiven = true;
-        else if (arg == "--lang") options.language = value;
-        else if (arg == "--seed") bot.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
-        else if (arg == "--data-dir") options.writablePath = value;
-        else if (arg == "--shots") bot.shotsDir = value;
-        else if (arg == "--mistakes") bot.mistakeRate = std::atof(value.c_str());
-        else if (arg == "--assets") options.assetRoot = value;
-        else if (arg == "--start" && start.parse(value)) {}
-        else {
+        if (arg == "--levels")
+            levels = std::atoi(value.c_str()), levelsGiven = true;
+        else if (arg == "--lang")
+            options.language = value;
+        else if (arg == "--seed")
+            bot.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (arg == "--data-dir")
+            options.writablePath = value;
+        else if (arg == "--shots")
+            bot.shotsDir = value;
+        else if (arg == "--mistakes")
+            bot.mistakeRate = std::atof(value.c_str());
+        else if (arg == "--assets")
+            options.assetRoot = value;
+        else if (arg == "--start" && start.parse(value)) {
+        } else {
             std::fprintf(stderr,
                          "usage: orvello-autoplay [--levels N] [--lang CODE] [--seed S] [--data-dir DIR] [--shots DIR]"
                          " [--mistakes RATE] [--start EPISODE[:LEVEL[:pause]]] [--endless]\n");
@@ -75,13 +82,14 @@ int main(int argc, char** argv) {
     }
     std::string freshData;
     if (options.writablePath.empty()) {
-        freshData = (std::filesystem::temp_directory_path() / ("orvello-autoplay-" + std::to_string(::getpid()))).string();
+        freshData =
+            (std::filesystem::temp_directory_path() / ("orvello-autoplay-" + std::to_string(::getpid()))).string();
         options.writablePath = freshData;
     }
     engine::HeadlessDriver driver(options);
     WDesktopApp app;
     if (!driver.launch(app)) return 1;
-    driver.step(2);  // the splash loads everything and seeds the game's generator with the clock
+    driver.step(2);                        // the splash loads everything and seeds the game's generator with the clock
     srand48(static_cast<long>(bot.seed));  // a seed gives the same game every run
     start.install();
     Bot player(driver, bot);

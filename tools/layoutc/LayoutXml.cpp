@@ -19,9 +19,15 @@ using engine::layout::Value;
 namespace {
 
 const std::map<std::string, Kind> kKinds = {
-    {"Node", Kind::Node},          {"Sprite", Kind::Sprite},         {"LayerColor", Kind::LayerColor},
-    {"Text", Kind::Text},          {"Button", Kind::Button},         {"ImageView", Kind::ImageView},
-    {"LoadingBar", Kind::LoadingBar}, {"ScrollView", Kind::ScrollView}, {"Layout", Kind::Layout},
+    {"Node", Kind::Node},
+    {"Sprite", Kind::Sprite},
+    {"LayerColor", Kind::LayerColor},
+    {"Text", Kind::Text},
+    {"Button", Kind::Button},
+    {"ImageView", Kind::ImageView},
+    {"LoadingBar", Kind::LoadingBar},
+    {"ScrollView", Kind::ScrollView},
+    {"Layout", Kind::Layout},
 };
 
 enum class As { Bool, Int, Float, String, Point, Color, Scale, HAlign, VAlign, Direction };
@@ -32,24 +38,39 @@ struct Attribute {
 };
 
 const std::map<std::string, Attribute> kAttributes = {
-    {"name", {Prop::Name, As::String}},         {"tag", {Prop::Tag, As::Int}},
-    {"pos", {Prop::Position, As::Point}},       {"anchor", {Prop::Anchor, As::Point}},
-    {"size", {Prop::Size, As::Point}},          {"scale", {Prop::Scale, As::Scale}},
-    {"rotation", {Prop::Rotation, As::Float}},  {"z", {Prop::ZOrder, As::Int}},
-    {"visible", {Prop::Visible, As::Bool}},     {"opacity", {Prop::Opacity, As::Int}},
-    {"color", {Prop::Color, As::Color}},        {"cascadeOpacity", {Prop::CascadeOpacity, As::Bool}},
+    {"name", {Prop::Name, As::String}},
+    {"tag", {Prop::Tag, As::Int}},
+    {"pos", {Prop::Position, As::Point}},
+    {"anchor", {Prop::Anchor, As::Point}},
+    {"size", {Prop::Size, As::Point}},
+    {"scale", {Prop::Scale, As::Scale}},
+    {"rotation", {Prop::Rotation, As::Float}},
+    {"z", {Prop::ZOrder, As::Int}},
+    {"visible", {Prop::Visible, As::Bool}},
+    {"opacity", {Prop::Opacity, As::Int}},
+    {"color", {Prop::Color, As::Color}},
+    {"cascadeOpacity", {Prop::CascadeOpacity, As::Bool}},
     {"cascadeColor", {Prop::CascadeColor, As::Bool}},
-    {"touch", {Prop::TouchEnabled, As::Bool}},  {"enabled", {Prop::Enabled, As::Bool}},
+    {"touch", {Prop::TouchEnabled, As::Bool}},
+    {"enabled", {Prop::Enabled, As::Bool}},
     {"ignoreSize", {Prop::IgnoreSize, As::Bool}},
-    {"image", {Prop::Image, As::String}},       {"pressed", {Prop::ImagePressed, As::String}},
-    {"disabled", {Prop::ImageDisabled, As::String}}, {"rect", {Prop::TextureRect, As::Point}},
-    {"repeat", {Prop::Repeat, As::Bool}},       {"nearest", {Prop::Nearest, As::Bool}},
-    {"text", {Prop::Text, As::String}},         {"font", {Prop::Font, As::String}},
-    {"fontSize", {Prop::FontSize, As::Float}},  {"textColor", {Prop::TextColor, As::Color}},
-    {"align", {Prop::HAlign, As::HAlign}},      {"valign", {Prop::VAlign, As::VAlign}},
+    {"image", {Prop::Image, As::String}},
+    {"pressed", {Prop::ImagePressed, As::String}},
+    {"disabled", {Prop::ImageDisabled, As::String}},
+    {"rect", {Prop::TextureRect, As::Point}},
+    {"repeat", {Prop::Repeat, As::Bool}},
+    {"nearest", {Prop::Nearest, As::Bool}},
+    {"text", {Prop::Text, As::String}},
+    {"font", {Prop::Font, As::String}},
+    {"fontSize", {Prop::FontSize, As::Float}},
+    {"textColor", {Prop::TextColor, As::Color}},
+    {"align", {Prop::HAlign, As::HAlign}},
+    {"valign", {Prop::VAlign, As::VAlign}},
     {"area", {Prop::TextArea, As::Point}},
-    {"percent", {Prop::Percent, As::Float}},    {"direction", {Prop::Direction, As::Direction}},
-    {"clip", {Prop::Clipping, As::Bool}},       {"background", {Prop::BackgroundColor, As::Color}},
+    {"percent", {Prop::Percent, As::Float}},
+    {"direction", {Prop::Direction, As::Direction}},
+    {"clip", {Prop::Clipping, As::Bool}},
+    {"background", {Prop::BackgroundColor, As::Color}},
     {"inner", {Prop::InnerSize, As::Point}},
 };
 
@@ -180,7 +201,7 @@ std::optional<NodeDesc> parseLayoutXml(const std::string& source, const std::str
     }
 
     std::function<bool(const tinyxml2::XMLElement*, NodeDesc&)> read = [&](const tinyxml2::XMLElement* e,
-                                                                          NodeDesc& node) {
+                                                                           NodeDesc& node) {
         auto where = [&] { return fileName + ":" + std::to_string(e->GetLineNum()) + ": "; };
         auto kind = kKinds.find(e->Name());
         if (kind == kKinds.end()) {

@@ -1,7 +1,8 @@
 // orvello-shot: headless pictures of the game, for review without a display.
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout (a file, or a path in
 //                                                         the asset root)
-//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause|:shop]]]
+//   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start
+//   EPISODE[:LEVEL[:pause|:shop]]]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
 #include "AssetRoot.h"
@@ -29,7 +30,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
-                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start EPISODE[:LEVEL[:pause|:shop]]]\n");
+                 "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start "
+                 "EPISODE[:LEVEL[:pause|:shop]]]\n");
     return 2;
 }
 
@@ -60,13 +62,18 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
-        if (arg == "--frames") frames = std::atoi(value.c_str());
-        else if (arg == "--lang") options.language = value;
-        else if (arg == "--data-dir") options.writablePath = value;
-        else if (arg == "--assets") options.assetRoot = value;
-        else if (arg == "--window" && parseSize(value, options.frameSize)) {}
-        else if (arg == "--start" && start.parse(value)) {}
-        else return usage();
+        if (arg == "--frames")
+            frames = std::atoi(value.c_str());
+        else if (arg == "--lang")
+            options.language = value;
+        else if (arg == "--data-dir")
+            options.writablePath = value;
+        else if (arg == "--assets")
+            options.assetRoot = value;
+        else if (arg == "--window" && parseSize(value, options.frameSize)) {
+        } else if (arg == "--start" && start.parse(value)) {
+        } else
+            return usage();
     }
     std::string freshData;
     if (options.writablePath.empty()) {
@@ -85,7 +92,8 @@ int main(int argc, char** argv) {
         // A file named from here (as a shell user means it) or else a path inside the asset root.
         std::string path = argv[2];
         std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) path = std::filesystem::absolute(path, error).string();
+        if (std::filesystem::is_regular_file(path, error))
+            path = std::filesystem::absolute(path, error).string();
         else if (FileUtils::instance().fullPathForFilename(path).empty()) {
             std::fprintf(stderr, "orvello-shot: no layout at %s, neither from here nor in the asset root\n", argv[2]);
             return 1;

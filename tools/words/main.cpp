@@ -8,11 +8,11 @@
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "core/WApplication.h"
-#include "platform/desktop/WDesktopApp.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
+#include "platform/desktop/WDesktopApp.h"
 #include "play/WWordRound.h"
 
 #include "engine/HeadlessDriver.h"

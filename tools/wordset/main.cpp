@@ -2,8 +2,8 @@
 //
 // Builds the word set of one shipped language from word lists, one word per line (a hunspell dictionary
 // is expanded into such a list by unmunch first; unmunch leaves the flags of a few entries after a "/",
-// which are cut off). A LIST written "latin1:PATH" is read as ISO-8859-1, otherwise as UTF-8. Every entry becomes its tile form by the language's rule of contentgen, and is
-// kept when:
+// which are cut off). A LIST written "latin1:PATH" is read as ISO-8859-1, otherwise as UTF-8. Every entry becomes its
+// tile form by the language's rule of contentgen, and is kept when:
 //   - it is written in lower case: capitalised entries are names. With --nouns (German, which
 //     capitalises its nouns) a capitalised entry counts too, unless every --names-in list knows it (or,
 //     for a genitive in -s, its stem) only capitalised: names travel between languages, nouns mostly do not;
@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     };
     // A name's genitive (Berlins, Annas) is a name too.
     auto isName = [&](const std::string& word) {
-        return namedEverywhere(word) || (word.size() > 1 && word.back() == 's' && namedEverywhere(word.substr(0, word.size() - 1)));
+        return namedEverywhere(word) ||
+               (word.size() > 1 && word.back() == 's' && namedEverywhere(word.substr(0, word.size() - 1)));
     };
 
     std::vector<std::u16string> words;

@@ -74,7 +74,6 @@ public:
 
 private:
     float mFactorX = 1, mFactorY = 1;
-
 };
 
 class FadeTo : public ActionInterval {

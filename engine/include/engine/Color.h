@@ -29,8 +29,8 @@ struct Color4F {
 
     constexpr bool operator==(const Color4F&) const = default;
     static constexpr Color4F from(Color4B c) {
-        return {static_cast<float>(c.r) / 255.f, static_cast<float>(c.g) / 255.f,
-                static_cast<float>(c.b) / 255.f, static_cast<float>(c.a) / 255.f};
+        return {static_cast<float>(c.r) / 255.f, static_cast<float>(c.g) / 255.f, static_cast<float>(c.b) / 255.f,
+                static_cast<float>(c.a) / 255.f};
     }
 };
 

@@ -33,8 +33,7 @@ struct StaticMethodInfo {
 
 // Looks up className ("pkg/Name") and its static method; false, with no exception pending, when either is
 // missing or the thread has no JNIEnv.
-bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature);
+bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName, const char* signature);
 
 // Clears a pending exception; true when there was one.
 bool clearException(JNIEnv* env);
@@ -86,8 +85,7 @@ bool callStaticBooleanMethod(bool& result, const char* className, const char* me
 }
 
 // A method with no arguments that returns a String; a null result reads as empty text.
-bool callStaticStringMethod(std::u16string& result, const char* className, const char* method,
-                            const char* signature);
+bool callStaticStringMethod(std::u16string& result, const char* className, const char* method, const char* signature);
 
 // Deletes a local reference when it goes out of scope.
 class LocalRef {

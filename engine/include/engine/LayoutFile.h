@@ -39,16 +39,44 @@ enum class Kind : std::uint8_t {
 
 enum class Prop : std::uint8_t {
     // Every node.
-    Name = 0, Tag, Position, Anchor, Size, Scale, Rotation, ZOrder, Visible, Opacity, Color,
-    CascadeOpacity, CascadeColor,
+    Name = 0,
+    Tag,
+    Position,
+    Anchor,
+    Size,
+    Scale,
+    Rotation,
+    ZOrder,
+    Visible,
+    Opacity,
+    Color,
+    CascadeOpacity,
+    CascadeColor,
     // Widgets.
-    TouchEnabled = 20, Enabled, IgnoreSize,
+    TouchEnabled = 20,
+    Enabled,
+    IgnoreSize,
     // Pictures: sprite, image view, loading bar, button states.
-    Image = 30, ImagePressed, ImageDisabled, TextureRect, Repeat, Nearest,
+    Image = 30,
+    ImagePressed,
+    ImageDisabled,
+    TextureRect,
+    Repeat,
+    Nearest,
     // Text and button titles.
-    Text = 40, Font, FontSize, TextColor, HAlign, VAlign, TextArea,
+    Text = 40,
+    Font,
+    FontSize,
+    TextColor,
+    HAlign,
+    VAlign,
+    TextArea,
     // Loading bar, containers.
-    Percent = 50, Direction, Clipping, BackgroundColor, InnerSize,
+    Percent = 50,
+    Direction,
+    Clipping,
+    BackgroundColor,
+    InnerSize,
 };
 
 using Value = std::variant<bool, std::int32_t, float, std::string, Vec2, Color4B>;

@@ -48,13 +48,17 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : mObject(object) { if (mObject) mObject->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* object) : mObject(object) {
+        if (mObject) mObject->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& other) : RefPtr(other.mObject) {}
     RefPtr(RefPtr&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     ~RefPtr() { reset(); }
 
     // Self-assignment is safe: the pointer's assignment retains before it releases.
-    RefPtr& operator=(const RefPtr& other) { return *this = other.mObject; }  // NOLINT(bugprone-unhandled-self-assignment)
+    RefPtr& operator=(const RefPtr& other) {
+        return *this = other.mObject;
+    }  // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             reset();

@@ -43,7 +43,8 @@ void drawQuad(Renderer& renderer, const Texture2D* texture, const AffineTransfor
 class NullRenderer : public Renderer {
 public:
     void beginFrame(Color4F) override { mTrianglesThisFrame = 0; }
-    void drawTriangles(const Texture2D*, const Vertex*, std::size_t, const std::uint16_t*, std::size_t indexCount) override {
+    void drawTriangles(const Texture2D*, const Vertex*, std::size_t, const std::uint16_t*,
+                       std::size_t indexCount) override {
         mTrianglesThisFrame += indexCount / 3;
     }
     void pushClip(const Rect&) override {}

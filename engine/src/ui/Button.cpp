@@ -76,7 +76,8 @@ void Button::onSizeChanged() {
     for (Sprite* s : {mNormal, mPressed, mDisabled}) {
         s->setPosition(size.width / 2, size.height / 2);
         const Size natural = s->getContentSize();
-        if (natural.width > 0 && natural.height > 0) s->setScale(size.width / natural.width, size.height / natural.height);
+        if (natural.width > 0 && natural.height > 0)
+            s->setScale(size.width / natural.width, size.height / natural.height);
     }
     mTitle->setPosition(size.width / 2, size.height / 2);
 }
@@ -86,8 +87,12 @@ void Button::zoomTo(float scale) {
     for (Node* n : {static_cast<Node*>(mNormal), static_cast<Node*>(mPressed), static_cast<Node*>(mDisabled),
                     static_cast<Node*>(mTitle)}) {
         n->stopActionByTag(kZoomTag);
-        const float baseX = n == mTitle ? 1.f : (n->getContentSize().width > 0 ? getContentSize().width / n->getContentSize().width : 1.f);
-        const float baseY = n == mTitle ? 1.f : (n->getContentSize().height > 0 ? getContentSize().height / n->getContentSize().height : 1.f);
+        const float baseX =
+            n == mTitle ? 1.f
+                        : (n->getContentSize().width > 0 ? getContentSize().width / n->getContentSize().width : 1.f);
+        const float baseY =
+            n == mTitle ? 1.f
+                        : (n->getContentSize().height > 0 ? getContentSize().height / n->getContentSize().height : 1.f);
         Action* zoom = ScaleTo::create(kZoomDuration, baseX * scale, baseY * scale);
         zoom->setTag(kZoomTag);
         n->runAction(zoom);

@@ -66,7 +66,9 @@ void WJavaSocialShare::sendEvent(const std::string& json) {
     callVoid(mJavaClass, "sendEvent", "(Ljava/lang/String;)V", json);
 }
 
-std::string WJavaSocialShare::getUserInformation() { return callString(mJavaClass, "getUserInfo", "()Ljava/lang/String;"); }
+std::string WJavaSocialShare::getUserInformation() {
+    return callString(mJavaClass, "getUserInfo", "()Ljava/lang/String;");
+}
 
 void WGoogleStatisticManager::send(const std::string& event, const std::string& json) {
     callVoid("StatisticManager", "sendEvent", "(Ljava/lang/String;Ljava/lang/String;)V", event, json);

@@ -5,12 +5,11 @@
 namespace contentgen {
 namespace {
 
-constexpr std::array<std::string_view, 11> kEpisodeIds = {
-    "e_nature", "e_animals", "e_food", "e_human", "e_science", "e_music",
-    "e_space",  "e_city",    "e_sport", "e_it",   kTimeAttackId};
+constexpr std::array<std::string_view, 11> kEpisodeIds = {"e_nature",  "e_animals", "e_food",     "e_human",
+                                                          "e_science", "e_music",   "e_space",    "e_city",
+                                                          "e_sport",   "e_it",      kTimeAttackId};
 
-constexpr std::array<std::string_view, 9> kGameLanguages = {"en", "ru", "it", "fr", "de",
-                                                            "sv", "pt", "no", "es"};
+constexpr std::array<std::string_view, 9> kGameLanguages = {"en", "ru", "it", "fr", "de", "sv", "pt", "no", "es"};
 
 // The board has no tile for Ё: Russian words are spelled with it in the sources and played with Е,
 // as Russian print commonly does. Languages with accents will list their folds the same way, e.g.
@@ -23,16 +22,50 @@ constexpr std::array<TileFold, 1> kGermanFolds = {{{"ß", "ss"}}};
 constexpr std::array<TileFold, 1> kScandinavianFolds = {{{"é", "e"}}};
 // The tiles carry no accents in Italian and French: players type the base letter they see. French
 // Œ and Æ become two tiles, as they are typed.
-constexpr std::array<TileFold, 10> kItalianFolds = {{{"à", "a"}, {"è", "e"}, {"é", "e"}, {"ì", "i"}, {"í", "i"},
-                                                    {"î", "i"}, {"ò", "o"}, {"ó", "o"}, {"ù", "u"}, {"ú", "u"}}};
-constexpr std::array<TileFold, 18> kFrenchFolds = {{{"à", "a"}, {"â", "a"}, {"ä", "a"}, {"ç", "c"}, {"é", "e"}, {"è", "e"},
-                                                   {"ê", "e"}, {"ë", "e"}, {"î", "i"}, {"ï", "i"}, {"ô", "o"}, {"ö", "o"},
-                                                   {"ù", "u"}, {"û", "u"}, {"ü", "u"}, {"ÿ", "y"}, {"œ", "oe"}, {"æ", "ae"}}};
+constexpr std::array<TileFold, 10> kItalianFolds = {{{"à", "a"},
+                                                     {"è", "e"},
+                                                     {"é", "e"},
+                                                     {"ì", "i"},
+                                                     {"í", "i"},
+                                                     {"î", "i"},
+                                                     {"ò", "o"},
+                                                     {"ó", "o"},
+                                                     {"ù", "u"},
+                                                     {"ú", "u"}}};
+constexpr std::array<TileFold, 18> kFrenchFolds = {{{"à", "a"},
+                                                    {"â", "a"},
+                                                    {"ä", "a"},
+                                                    {"ç", "c"},
+                                                    {"é", "e"},
+                                                    {"è", "e"},
+                                                    {"ê", "e"},
+                                                    {"ë", "e"},
+                                                    {"î", "i"},
+                                                    {"ï", "i"},
+                                                    {"ô", "o"},
+                                                    {"ö", "o"},
+                                                    {"ù", "u"},
+                                                    {"û", "u"},
+                                                    {"ü", "u"},
+                                                    {"ÿ", "y"},
+                                                    {"œ", "oe"},
+                                                    {"æ", "ae"}}};
 // Ñ (Spanish) and Ç (Portuguese) are letters of their own and keep their tiles; the other accents
 // only mark stress or vowel quality and are dropped.
-constexpr std::array<TileFold, 6> kSpanishFolds = {{{"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"ü", "u"}}};
-constexpr std::array<TileFold, 12> kPortugueseFolds = {{{"á", "a"}, {"à", "a"}, {"â", "a"}, {"ã", "a"}, {"é", "e"}, {"ê", "e"},
-                                                       {"í", "i"}, {"ó", "o"}, {"ô", "o"}, {"õ", "o"}, {"ú", "u"}, {"ü", "u"}}};
+constexpr std::array<TileFold, 6> kSpanishFolds = {
+    {{"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"ü", "u"}}};
+constexpr std::array<TileFold, 12> kPortugueseFolds = {{{"á", "a"},
+                                                        {"à", "a"},
+                                                        {"â", "a"},
+                                                        {"ã", "a"},
+                                                        {"é", "e"},
+                                                        {"ê", "e"},
+                                                        {"í", "i"},
+                                                        {"ó", "o"},
+                                                        {"ô", "o"},
+                                                        {"õ", "o"},
+                                                        {"ú", "u"},
+                                                        {"ü", "u"}}};
 
 constexpr std::array<LanguageRule, 9> kShipped = {{
     {"en", "en_US", "abcdefghijklmnopqrstuvwxyz", {}},
@@ -54,10 +87,10 @@ std::span<const std::string_view> gameLanguages() { return kGameLanguages; }
 std::span<const LanguageRule> shippedLanguages() { return kShipped; }
 
 const LanguageRule* findShippedLanguage(std::string_view code) {
-  for (const LanguageRule& rule : kShipped) {
-    if (rule.code == code) return &rule;
-  }
-  return nullptr;
+    for (const LanguageRule& rule : kShipped) {
+        if (rule.code == code) return &rule;
+    }
+    return nullptr;
 }
 
 }  // namespace contentgen

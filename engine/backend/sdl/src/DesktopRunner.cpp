@@ -335,7 +335,8 @@ int WindowLoop::run() {
     unsigned long frames = 0;
 
     wakeOnQueuedWork();
-    const Uint64 ticksPerFrame = static_cast<Uint64>(frameInterval() * static_cast<double>(SDL_GetPerformanceFrequency()));
+    const Uint64 ticksPerFrame =
+        static_cast<Uint64>(frameInterval() * static_cast<double>(SDL_GetPerformanceFrequency()));
     Uint64 nextFrame = SDL_GetPerformanceCounter();
 
     while (mRunning) {
@@ -347,9 +348,9 @@ int WindowLoop::run() {
             wait = 0.05;
         } else {
             const double untilFrame = now < nextFrame ? secondsBetween(now, nextFrame) : 0.0;
-            wait = mOptions.maxFrames
-                       ? untilFrame
-                       : sleepBeforeStep(untilFrame, mDirector->getTimeToNextWork(), secondsBetween(mLastFrameEnd, now));
+            wait = mOptions.maxFrames ? untilFrame
+                                      : sleepBeforeStep(untilFrame, mDirector->getTimeToNextWork(),
+                                                        secondsBetween(mLastFrameEnd, now));
         }
         SDL_Event e;
         if (wait > 0) {
@@ -389,8 +390,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         log("%s", options.noDisplayMessage.c_str());
         return 1;
     }
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                      options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
                      &SDL_DestroyWindow);
     if (window == nullptr) {
         log("desktop: cannot open a window: %s", SDL_GetError());

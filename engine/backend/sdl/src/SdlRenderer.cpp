@@ -70,7 +70,8 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture2D& picture, const std:
                                           picture.getPixelsWide(), picture.getPixelsHigh());
         if (data->texture == nullptr) return nullptr;
         if (premultiply || picture.getFormat() == Texture2D::Format::Alpha) {
-            SDL_UpdateTexture(data->texture, nullptr, uploadPixels(picture, premultiply).data(), picture.getPixelsWide() * 4);
+            SDL_UpdateTexture(data->texture, nullptr, uploadPixels(picture, premultiply).data(),
+                              picture.getPixelsWide() * 4);
         } else {
             SDL_UpdateTexture(data->texture, nullptr, picture.getPixels().data(), picture.getPixelsWide() * 4);
         }
@@ -103,8 +104,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const View& view)
     // Everything is blended over what is drawn, textured or not. Premultiplied colours blend exactly like
     // the software renderer's straight-alpha "over", filtering included; SDL's own software renderer has no
     // custom blend modes and samples the nearest texel, so straight alpha is right there.
-    mBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    mBlend =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     mPremultiplied = SDL_SetRenderDrawBlendMode(mRenderer, static_cast<SDL_BlendMode>(mBlend)) == 0;
     if (!mPremultiplied) {
         mBlend = SDL_BLENDMODE_BLEND;
@@ -146,8 +148,9 @@ void SdlRenderer::beginFrame(Color4F c) {
         return;
     }
     SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(std::lround(c.r * 255)), static_cast<Uint8>(std::lround(c.g * 255)),
-                           static_cast<Uint8>(std::lround(c.b * 255)), static_cast<Uint8>(std::lround(c.a * 255)));
+    SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(std::lround(c.r * 255)),
+                           static_cast<Uint8>(std::lround(c.g * 255)), static_cast<Uint8>(std::lround(c.b * 255)),
+                           static_cast<Uint8>(std::lround(c.a * 255)));
     SDL_RenderClear(mRenderer);
 }
 
@@ -183,7 +186,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 }
 
 void SdlRenderer::drawNow(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
-                                const std::uint16_t* indices, std::size_t indexCount) {
+                          const std::uint16_t* indices, std::size_t indexCount) {
     SDL_Texture* sdlTexture = texture ? uploaded(*texture) : nullptr;
     if (texture && sdlTexture == nullptr) return;
     if (texture && vertexCount == 4 && texture->getTexParameters().wrapS == Texture2D::Wrap::Repeat) {
@@ -195,7 +198,8 @@ void SdlRenderer::drawNow(const Texture2D* texture, const Vertex* vertices, std:
             return;
         }
     }
-    if (texture && (texture->getWholeWide() != texture->getPixelsWide() || texture->getWholeHigh() != texture->getPixelsHigh())) {
+    if (texture &&
+        (texture->getWholeWide() != texture->getPixelsWide() || texture->getWholeHigh() != texture->getPixelsHigh())) {
         if (vertexCount == 4) drawPart(texture, vertices);
         return;
     }
@@ -225,8 +229,10 @@ Vec2 quadPoint(const Vertex* q, float u, float v) {
 void SdlRenderer::drawPart(const Texture2D* texture, const Vertex* q) {
     SDL_Texture* sdlTexture = uploaded(*texture);
     if (sdlTexture == nullptr) return;
-    const float wholeW = static_cast<float>(texture->getWholeWide()), wholeH = static_cast<float>(texture->getWholeHigh());
-    const float partW = static_cast<float>(texture->getPixelsWide()), partH = static_cast<float>(texture->getPixelsHigh());
+    const float wholeW = static_cast<float>(texture->getWholeWide()),
+                wholeH = static_cast<float>(texture->getWholeHigh());
+    const float partW = static_cast<float>(texture->getPixelsWide()),
+                partH = static_cast<float>(texture->getPixelsHigh());
     // The part's edges in the whole's coordinates, within what the quad shows of it.
     const float u0 = q[0].texCoord.x, u1 = q[1].texCoord.x, vTop = q[3].texCoord.y, vBottom = q[0].texCoord.y;
     if (u1 <= u0 || vBottom <= vTop) return;
@@ -346,7 +352,8 @@ bool SdlRenderer::sameRecord(const Frame& a, const Record& x, const Frame& b, co
         return false;
     const Texture2D::Parameters& p = x.parameters;
     const Texture2D::Parameters& q = y.parameters;
-    if (p.minFilter != q.minFilter || p.magFilter != q.magFilter || p.wrapS != q.wrapS || p.wrapT != q.wrapT) return false;
+    if (p.minFilter != q.minFilter || p.magFilter != q.magFilter || p.wrapS != q.wrapS || p.wrapT != q.wrapT)
+        return false;
     if (!std::equal(a.indices.begin() + static_cast<std::ptrdiff_t>(x.firstIndex),
                     a.indices.begin() + static_cast<std::ptrdiff_t>(x.firstIndex + x.indexCount),
                     b.indices.begin() + static_cast<std::ptrdiff_t>(y.firstIndex)))
@@ -361,14 +368,15 @@ bool SdlRenderer::sameRecord(const Frame& a, const Record& x, const Frame& b, co
                                          x.vertexCount, x.texture.get());
 }
 
-bool SdlRenderer::sameUprightQuadPixels(const Vertex* p, const Vertex* q, std::size_t count, const Texture2D* texture) const {
+bool SdlRenderer::sameUprightQuadPixels(const Vertex* p, const Vertex* q, std::size_t count,
+                                        const Texture2D* texture) const {
     // An upright quad whose edges moved less than it takes to reach another pixel centre, with the picture
     // lying on the pixels as before (a bar that grows from one edge, say), fills the same pixels with the
     // same colours: there is nothing to draw again.
     if (count != 4) return false;
     struct Span {
-        int first, end;       // pixel columns or rows whose centres it covers
-        double at0, atEnd;    // texture coordinate at the first and last centre
+        int first, end;     // pixel columns or rows whose centres it covers
+        double at0, atEnd;  // texture coordinate at the first and last centre
     };
     auto spans = [&](const Vertex* v, Span& sx, Span& sy) {
         Vec2 f[4];
@@ -449,8 +457,9 @@ void SdlRenderer::endFrame() {
         applyClip();
         // Clearing the changed part only: a filled rectangle that replaces what is there.
         const Color4F& c = mFrame.clear;
-        SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(std::lround(c.r * 255)), static_cast<Uint8>(std::lround(c.g * 255)),
-                               static_cast<Uint8>(std::lround(c.b * 255)), static_cast<Uint8>(std::lround(c.a * 255)));
+        SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(std::lround(c.r * 255)),
+                               static_cast<Uint8>(std::lround(c.g * 255)), static_cast<Uint8>(std::lround(c.b * 255)),
+                               static_cast<Uint8>(std::lround(c.a * 255)));
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         const SDL_Rect area{mDamage.x, mFrame.height - mDamage.y - mDamage.h, mDamage.w, mDamage.h};
         SDL_RenderFillRect(mRenderer, &area);

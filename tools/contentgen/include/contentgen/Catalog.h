@@ -10,15 +10,15 @@ namespace contentgen {
 
 // A letter written differently on the tiles than in the word's correct spelling.
 struct TileFold {
-  std::string_view from;  // one lower-case letter, UTF-8
-  std::string_view to;    // lower-case letters it becomes before upper-casing (may be empty)
+    std::string_view from;  // one lower-case letter, UTF-8
+    std::string_view to;    // lower-case letters it becomes before upper-casing (may be empty)
 };
 
 struct LanguageRule {
-  std::string_view code;        // "en"
-  std::string_view dictionary;  // hunspell dictionary name, e.g. "en_US"
-  std::string_view letters;     // the lower-case letters a word may be spelled with, UTF-8
-  std::span<const TileFold> folds;
+    std::string_view code;        // "en"
+    std::string_view dictionary;  // hunspell dictionary name, e.g. "en_US"
+    std::string_view letters;     // the lower-case letters a word may be spelled with, UTF-8
+    std::span<const TileFold> folds;
 };
 
 // The ten themed episodes in game order, then the time-attack list.

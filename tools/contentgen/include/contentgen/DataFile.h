@@ -11,8 +11,8 @@
 namespace contentgen {
 
 struct LanguageSection {
-  const LanguageRule* rule = nullptr;
-  WordSource source;
+    const LanguageRule* rule = nullptr;
+    WordSource source;
 };
 
 std::string writeDataFile(const std::vector<LanguageSection>& sections);

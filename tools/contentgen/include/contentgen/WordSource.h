@@ -18,26 +18,25 @@
 namespace contentgen {
 
 struct SourceWord {
-  std::string word;   // correct spelling, as written
-  int decoys = 0;
-  std::string pool;   // correct spelling of the pool letters; empty for the alphabet
-  std::string tiles;  // the word on the tiles
-  std::string poolTiles;
-  int line = 0;
+    std::string word;  // correct spelling, as written
+    int decoys = 0;
+    std::string pool;   // correct spelling of the pool letters; empty for the alphabet
+    std::string tiles;  // the word on the tiles
+    std::string poolTiles;
+    int line = 0;
 };
 
 struct SourceLevel {
-  int line = 0;  // the "==" line
-  std::vector<SourceWord> words;
+    int line = 0;  // the "==" line
+    std::vector<SourceWord> words;
 };
 
 struct WordSource {
-  std::vector<SourceLevel> levels;
-  std::vector<std::string> errors;  // "file:line: message"
+    std::vector<SourceLevel> levels;
+    std::vector<std::string> errors;  // "file:line: message"
 };
 
-WordSource parseWordSource(std::string_view text, const LanguageRule& rule,
-                           const std::string& fileName);
+WordSource parseWordSource(std::string_view text, const LanguageRule& rule, const std::string& fileName);
 
 // Decoy counts above this are refused: a board holds at most fourteen tiles in three rows.
 constexpr int kMaxDecoys = 5;

@@ -58,7 +58,7 @@ private:
         unsigned version = 0;
         Texture2D::Parameters parameters;
         std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        Rect clip;       // PushClip: the design rectangle
+        Rect clip;                   // PushClip: the design rectangle
         ClipRect reach{0, 0, 0, 0};  // the pixels it can touch
     };
     struct Frame {
@@ -76,8 +76,8 @@ private:
     bool sameRecord(const Frame& a, const Record& x, const Frame& b, const Record& y) const;
     bool sameUprightQuadPixels(const Vertex* p, const Vertex* q, std::size_t count, const Texture2D* texture) const;
     ClipRect damage() const;
-    void drawNow(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
-                 std::size_t indexCount);
+    void drawNow(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                 const std::uint16_t* indices, std::size_t indexCount);
     void pushClipNow(const Rect& designRect);
     void showKept() const;
     void applyClip();
@@ -93,14 +93,14 @@ private:
     std::vector<ClipRect> mClips;
     int mBlend = 0;  // an SDL_BlendMode
     bool mPremultiplied = false;
-    Frame mFrame, mLastFrame;     // the frame being drawn and the one before it
+    Frame mFrame, mLastFrame;      // the frame being drawn and the one before it
     SDL_Texture* mKept = nullptr;  // the picture the frames are kept in, or null: every frame whole
     bool mKeptValid = false;       // whether it holds mLastFrame
     bool mRecording = false;
     ClipRect mDamage{0, 0, 0, 0};
     bool mDamageOnly = false;
-    float mFlipHeight = 0;  // drawing into the kept picture, mirrored
-    bool mNews = false;     // drawn again since the last present
+    float mFlipHeight = 0;            // drawing into the kept picture, mirrored
+    bool mNews = false;               // drawn again since the last present
     mutable bool mBackFresh = false;  // the window's drawing buffer holds the kept picture
 };
 
