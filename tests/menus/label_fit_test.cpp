@@ -68,13 +68,7 @@ protected:
 };
 
 TEST_F(LabelFitTest, LayoutTextsFitTheirBoxesWithoutShrinking) {
-    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
-    std::vector<std::string> layouts;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
-        if (entry.path().extension() == ".csb")
-            layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
-    }
-    std::sort(layouts.begin(), layouts.end());
+    const std::vector<std::string> layouts = shippedLayouts();
     ASSERT_FALSE(layouts.empty());
     for (const std::string& lang : WConsts::availableLangs) {
         mGame->setLang(lang);

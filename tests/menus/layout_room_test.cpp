@@ -42,15 +42,8 @@ protected:
 };
 
 TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
-    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
-    std::vector<std::string> layouts;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
-        if (entry.path().extension() == ".csb")
-            layouts.push_back(std::filesystem::relative(entry.path(), assets).string());
-    }
-    std::sort(layouts.begin(), layouts.end());
     int dialogs = 0;
-    for (const std::string& path : layouts) {
+    for (const std::string& path : shippedLayouts()) {
         RefPtr<Node> root(layout::load(path));
         ASSERT_NE(root, nullptr) << path;
         // A dialog: a card of its own under everything else (the engine's demo screen is no dialog).
@@ -133,10 +126,7 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
 // A button's label keeps off the pictures the button carries beside it (an icon, a price tag), unless it is
 // written on one of them.
 TEST_F(LayoutRoomTest, ButtonLabelsKeepOffTheirIcons) {
-    const std::filesystem::path assets = std::filesystem::path(ORVELLO_BUILT_ASSETS) / "720x1280";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "interface")) {
-        if (entry.path().extension() != ".csb") continue;
-        const std::string path = std::filesystem::relative(entry.path(), assets).string();
+    for (const std::string& path : shippedLayouts()) {
         RefPtr<Node> root(layout::load(path));
         ASSERT_NE(root, nullptr) << path;
         std::deque<Node*> queue{root.get()};

@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <unistd.h>
@@ -69,6 +70,16 @@ void GameFixture::useBuiltWordSets() {
     std::error_code error;
     fs::create_directory_symlink(fs::path(ORVELLO_BUILT_ASSETS) / "720x1280" / "dictionary",
                                  mRoot / "720x1280" / "dictionary", error);
+}
+
+std::vector<std::string> GameFixture::shippedLayouts() {
+    const fs::path assets = fs::path(ORVELLO_BUILT_ASSETS) / "720x1280";
+    std::vector<std::string> layouts;
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "interface")) {
+        if (entry.path().extension() == ".csb") layouts.push_back(fs::relative(entry.path(), assets).string());
+    }
+    std::sort(layouts.begin(), layouts.end());
+    return layouts;
 }
 
 void GameFixture::makeGame() {

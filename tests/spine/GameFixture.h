@@ -59,6 +59,8 @@ protected:
     void useBuiltAssets(bool withContent = false);
     // Links the built word sets of every language (the real dictionaries) into the test's asset root.
     void useBuiltWordSets();
+    // Every compiled layout of the built assets, as asset paths ("interface/…/x.csb"), sorted.
+    static std::vector<std::string> shippedLayouts();
     // Makes the game object with the recording services and runs init().
     void makeGame();
     // makeGame(), then loads data, profile and screens as the splash screen does.
