@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <vector>
 
 using namespace engine;
 
@@ -24,6 +25,20 @@ Rect worldBox(Node* node) {
     const Vec2 a = node->convertToWorldSpace({0, 0});
     const Vec2 b = node->convertToWorldSpace({s.width, s.height});
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Every node below root that is drawn (an invisible node hides its children), breadth-first.
+std::vector<Node*> shownNodes(Node* root) {
+    std::vector<Node*> shown;
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        if (!node->isVisible()) continue;
+        shown.push_back(node);
+        for (Node* child : node->getChildren()) queue.push_back(child);
+    }
+    return shown;
 }
 
 // The cards' pictures carry a flat shadow this high under their face.
@@ -55,12 +70,7 @@ TEST_F(LayoutRoomTest, ContentSitsOnTheCardClearOfItsEdges) {
         face.origin.y += kCardShadow;
         face.size.height -= kCardShadow;
         float top = face.size.height, bottom = face.size.height;
-        std::deque<Node*> queue{root.get()};
-        while (!queue.empty()) {
-            Node* node = queue.front();
-            queue.pop_front();
-            if (!node->isVisible()) continue;
-            for (Node* child : node->getChildren()) queue.push_back(child);
+        for (Node* node : shownNodes(root.get())) {
             const Rect box = worldBox(node);
             if (node == card || node == root.get() || box.size.width <= 0 || box.size.height <= 0) continue;
             top = std::min(top, face.getMaxY() - box.getMaxY());
@@ -93,12 +103,7 @@ TEST_F(LayoutRoomTest, ListItemTextsKeepOutOfEachOtherAndTheButtons) {
                 << "the price pill runs into the lock";
         }
         std::vector<Node*> texts, buttons;
-        std::deque<Node*> queue{root.get()};
-        while (!queue.empty()) {
-            Node* node = queue.front();
-            queue.pop_front();
-            if (!node->isVisible()) continue;
-            for (Node* child : node->getChildren()) queue.push_back(child);
+        for (Node* node : shownNodes(root.get())) {
             if (dynamic_cast<ui::Text*>(node)) texts.push_back(node);
             // The whole card is the play button; the others sit on it.
             else if (dynamic_cast<ui::Button*>(node) && node->getName() != "EPISODE_PLAY")

@@ -42,6 +42,21 @@ std::string words(const std::string& a, const std::string& b) {
     return "$en\r\n" + a + "\r\n" + b + "\r\n@@\r\n" + b + "\r\n" + a + "\r\n@@\r\n" + a + "\r\n@@\r\n";
 }
 
+// The first tile of the board still free to play that shows letter.
+WGameLetter* freeTile(WGamePlane* plane, char16_t letter) {
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        WGameLetter* tile = plane->getLetter(i);
+        if (!tile->isInWord() && tile->getLetter() == letter) return tile;
+    }
+    return nullptr;
+}
+
+// Where the pointing hand is drawn, in the world.
+Rect handBox(Node* pointer) {
+    const Size p = pointer->getContentSize();
+    return pointer->getNodeToWorldTransform().apply(Rect{0, 0, p.width, p.height});
+}
+
 }  // namespace
 
 class MenuTest : public GameFixture {
@@ -239,15 +254,10 @@ TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
     Node* pointer = WUtils::getChildByNameRecursevly(menu, "POINT");
     ASSERT_NE(pointer, nullptr);
     for (char16_t letter : std::u16string(u"PLAY")) {
-        WGameLetter* target = nullptr;
-        for (int i = 0; i < plane->letterCount() && !target; ++i) {
-            WGameLetter* tile = plane->getLetter(i);
-            if (!tile->isInWord() && tile->getLetter() == letter) target = tile;
-        }
+        WGameLetter* target = freeTile(plane, letter);
         ASSERT_NE(target, nullptr);
         mDriver->step();
-        const Size p = pointer->getContentSize();
-        const Rect hand = pointer->getNodeToWorldTransform().apply(Rect{0, 0, p.width, p.height});
+        const Rect hand = handBox(pointer);
         const Vec2 centre = target->convertToWorldSpace({0, 0});
         const float bottom = target->convertToWorldSpace({0, -target->getContentSize().height / 2}).y;
         EXPECT_NEAR(hand.getMidX(), centre.x, 2.f) << "under the tile for " << static_cast<char>(letter);
@@ -280,15 +290,10 @@ TEST_F(MenuTest, FirstRunPointerKeepsTheOtherTilesInSight) {
     bool sawSecondRow = false;
     for (char16_t letter : std::u16string(u"PLAYER")) {
         SCOPED_TRACE(static_cast<char>(letter));
-        WGameLetter* target = nullptr;
-        for (int i = 0; i < plane->letterCount() && !target; ++i) {
-            WGameLetter* tile = plane->getLetter(i);
-            if (!tile->isInWord() && tile->getLetter() == letter) target = tile;
-        }
+        WGameLetter* target = freeTile(plane, letter);
         ASSERT_NE(target, nullptr);
         mDriver->step();
-        const Size p = pointer->getContentSize();
-        const Rect hand = pointer->getNodeToWorldTransform().apply(Rect{0, 0, p.width, p.height});
+        const Rect hand = handBox(pointer);
         const Rect aim = box(target);
         EXPECT_TRUE(hand.intersectsRect(aim)) << "the fingertip reaches the tile";
         EXPECT_FALSE(hand.containsPoint({aim.getMidX(), aim.getMidY()})) << "and stops short of its letter";
