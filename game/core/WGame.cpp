@@ -11,7 +11,6 @@
 #include "menus/WEpisodeSelection.h"
 #include "menus/WPlayScene.h"
 #include "menus/WShopScene.h"
-#include "menus/WTutorialManager.h"
 #include "play/WGameScene.h"
 #include "play/WTimeAttack.h"
 #include "progress/WAchievementsManager.h"
@@ -22,6 +21,7 @@
 #include "screens/WScene.h"
 #include "screens/WSplashScene.h"
 #include "screens/WTransitionCrossFade.h"
+#include "screens/WTutorialManager.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menus/WTutorialManager.h"
+#include "screens/WTutorialManager.h"
 
 #include "engine/Ref.h"
 

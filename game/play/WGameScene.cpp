@@ -7,7 +7,6 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
-#include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
 #include "play/WHint.h"
@@ -16,6 +15,7 @@
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
+#include "screens/WTutorialManager.h"
 #include "services/WServices.h"
 
 #include "engine/Actions.h"

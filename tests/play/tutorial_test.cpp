@@ -3,13 +3,13 @@
 
 #include "core/WGame.h"
 #include "core/WUtils.h"
-#include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
+#include "screens/WTutorialManager.h"
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"

@@ -14,7 +14,6 @@
 #include "menus/WOptionsDialog.h"
 #include "menus/WPlayScene.h"
 #include "menus/WShopScene.h"
-#include "menus/WTutorialManager.h"
 #include "menus/WTutorials.h"
 #include "play/WGameDialog.h"
 #include "play/WGameScene.h"
@@ -25,6 +24,7 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "screens/WTutorialManager.h"
 #include "shop/WInappDialog.h"
 #include "shop/WShopDialog.h"
 

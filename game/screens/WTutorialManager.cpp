@@ -1,4 +1,4 @@
-#include "menus/WTutorialManager.h"
+#include "screens/WTutorialManager.h"
 
 #include "engine/Node.h"
 
