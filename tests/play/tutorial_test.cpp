@@ -3,7 +3,7 @@
 
 #include "core/WGame.h"
 #include "core/WUtils.h"
-#include "menus/WTutorials.h"
+#include "play/WLevelTutorials.h"
 #include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
