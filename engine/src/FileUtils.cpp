@@ -156,9 +156,13 @@ std::string FileUtils::getWritablePath() const {
     return mWritablePath;
 }
 
-bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error) const {
-    const auto fail = [error](const std::string& why) {
-        if (error != nullptr) *error = why;
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath, WriteFailure* failure) const {
+    const auto fail = [failure](int error) {
+        if (failure != nullptr) {
+            // A file size limit stops this file as a full disk would.
+            failure->noSpace = error == ENOSPC || error == EDQUOT || error == EFBIG;
+            failure->reason = reason(error);
+        }
         return false;
     };
     const fs::path target(fullPath);
@@ -169,7 +173,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     // takes over.
     const std::string temporary = temporaryPathFor(fullPath);
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return fail(reason(errno));
+    if (fd.get() < 0) return fail(errno);
     std::size_t written = 0;
     int writeError = 0;
     while (written < text.size()) {
@@ -185,12 +189,12 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     if (fd.close() != 0 && writeError == 0) writeError = errno;
     if (writeError != 0) {
         fs::remove(temporary, fsError);
-        return fail(reason(writeError));
+        return fail(writeError);
     }
     if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
         const int renameError = errno;
         fs::remove(temporary, fsError);
-        return fail(reason(renameError));
+        return fail(renameError);
     }
     // The rename lives in the directory: flush it too, or a power cut can bring the old file back.
     const std::string directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");

@@ -52,9 +52,17 @@ WGame::WGame()
         WScene::updateUserCurrency(*static_cast<const bool*>(event->getUserData()));
     });
     mUserListeners[1] = events->addCustomEventListener(WUserEvent::SaveFailed, [](engine::EventCustom*) {
-        const WDataBase* data = WGame::getGame()->getDataBase();
-        WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate("LOC_SAVE_FAILED_DESC"),
-                              nullptr);
+        const WGame* game = WGame::getGame();
+        // Free space is what a player can do something about; the other causes ask for other steps.
+        const char* desc = "LOC_SAVE_FAILED_DESC";
+        switch (game->getUser()->getSaveTrouble()) {
+            case WUser::SaveTrouble::NotWritable: desc = "LOC_SAVE_DENIED_DESC"; break;
+            case WUser::SaveTrouble::KeptUnread: desc = "LOC_SAVE_KEPT_DESC"; break;
+            case WUser::SaveTrouble::None:
+            case WUser::SaveTrouble::NoSpace: break;
+        }
+        const WDataBase* data = game->getDataBase();
+        WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate(desc), nullptr);
     });
 }
 

@@ -73,7 +73,7 @@ void WUser::init() {
     WSave::setDefaults(*this);
     mChanged = false;
     mKeepFile = false;
-    mSaveFailing = false;
+    mSaveTrouble = SaveTrouble::None;
     mSavePath = engine::FileUtils::instance().getWritablePath() + kSaveFile;
     initUserData();
     load();
@@ -84,7 +84,7 @@ void WUser::update() {
         save();
         mChanged = false;
     }
-    if (mSaveFailing && !mToldPlayer) tellPlayerOnce();
+    if (isSaveFailing() && !mToldPlayer) tellPlayerOnce();
 }
 
 void WUser::initUserData() {
@@ -154,19 +154,19 @@ void WUser::save() {
     if (mSavePath.empty()) return;
     if (mKeepFile) {
         // The file there could not be read; it may hold progress that a fresh profile must not replace.
-        mSaveFailing = true;
+        mSaveTrouble = SaveTrouble::KeptUnread;
         return;
     }
     // The write goes through a temporary file and a rename: a failure or a crash mid-write leaves the old
     // file whole. A failed write is tried again at the next change.
-    std::string error;
-    if (engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &error)) {
-        if (mSaveFailing) engine::log("%s: saved again", mSavePath.c_str());
-        mSaveFailing = false;
+    engine::FileUtils::WriteFailure failure;
+    if (engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &failure)) {
+        if (isSaveFailing()) engine::log("%s: saved again", mSavePath.c_str());
+        mSaveTrouble = SaveTrouble::None;
         return;
     }
-    engine::log("%s: progress not saved: %s", mSavePath.c_str(), error.c_str());
-    mSaveFailing = true;
+    engine::log("%s: progress not saved: %s", mSavePath.c_str(), failure.reason.c_str());
+    mSaveTrouble = failure.noSpace ? SaveTrouble::NoSpace : SaveTrouble::NotWritable;
 }
 
 void WUser::tellPlayerOnce() {

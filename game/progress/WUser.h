@@ -89,8 +89,15 @@ public:
     const std::string& getSavePath() const { return mSavePath; }
     // Whether this run leaves the save file alone because it could not be read.
     bool isKeepingFile() const { return mKeepFile; }
-    // Whether the last change could not be saved.
-    bool isSaveFailing() const { return mSaveFailing; }
+    // Why the last change could not be saved, the player being told differently for each.
+    enum class SaveTrouble {
+        None,
+        NoSpace,      // the disk or the quota is full
+        NotWritable,  // no permission, a read-only file system, something in the way
+        KeptUnread,   // the file there could not be read or put aside, so this run leaves it alone
+    };
+    SaveTrouble getSaveTrouble() const { return mSaveTrouble; }
+    bool isSaveFailing() const { return mSaveTrouble != SaveTrouble::None; }
     bool isChanged() const { return mChanged; }
 
 private:
@@ -108,6 +115,6 @@ private:
     bool mChanged = false;
     // The save file exists but could not be read or put aside: this run never writes over it.
     bool mKeepFile = false;
-    bool mSaveFailing = false;
+    SaveTrouble mSaveTrouble = SaveTrouble::None;
     bool mToldPlayer = false;
 };

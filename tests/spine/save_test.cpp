@@ -18,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -64,7 +66,9 @@ protected:
         writeAsset("data/episodes/e_nature/data.txt", "$en\r\nCAT\r\n@1\r\n$ru\r\nКОТ\r\n@1\r\n");
         writeLocalization("ru", {{"ALPHABET", "АБВ"},
                                  {"LOC_SAVE_FAILED_TITLE", "Прогресс не сохранён"},
-                                 {"LOC_SAVE_FAILED_DESC", "Освободите место"}});
+                                 {"LOC_SAVE_FAILED_DESC", "Освободите место"},
+                                 {"LOC_SAVE_DENIED_DESC", "Нет доступа"},
+                                 {"LOC_SAVE_KEPT_DESC", "Не читается"}});
     }
     void start() {
         load();
@@ -78,10 +82,11 @@ protected:
     WUser* user() { return mGame->getUser(); }
     fs::path savePath() const { return mData / "user.json"; }
     const std::list<WDialog*>& dialogs() { return mScene->getDialogManager()->getDialogs(); }
-    std::string caption(WDialog* dialog) {
-        auto* text = WUtils::getChild<ui::Text>(dialog, "CAPTION", true);
+    static std::string textOf(WDialog* dialog, const char* name) {
+        auto* text = WUtils::getChild<ui::Text>(dialog, name, true);
         return text != nullptr ? text->getString() : std::string();
     }
+    static std::string caption(WDialog* dialog) { return textOf(dialog, "CAPTION"); }
 
     WScene* mScene = nullptr;
 };
@@ -130,15 +135,54 @@ TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNe
     EXPECT_TRUE(dialogs().empty()) << "once a run";
 }
 
-TEST_F(SaveTest, SaveThatCannotBeReadIsNeverReplacedAndThePlayerIsTold) {
-    fs::create_directories(savePath() / "inside");
+// What keeps the progress from being saved decides what the player is asked to do about it; whatever it
+// is, nothing on disk changes.
+struct SaveTroubleCase {
+    const char* name;
+    void (*arrange)(const fs::path& save);  // before launch
+    bool fullDisk;                          // while the change is saved
+    const char* told;
+};
+const SaveTroubleCase kSaveTroubles[] = {
+    {"FullDisk", nullptr, true, "Освободите место"},
+    {"DirectoryWhereTheNewFileGoes",
+     [](const fs::path& save) { fs::create_directories(engine::FileUtils::temporaryPathFor(save.string())); }, false,
+     "Нет доступа"},
+    {"DirectoryNamedLikeTheSave", [](const fs::path& save) { fs::create_directories(save / "inside"); }, false,
+     "Не читается"},
+};
+
+class SaveTroubleTest : public SaveTest, public ::testing::WithParamInterface<SaveTroubleCase> {
+protected:
+    // Every path below the data folder with the contents of its files.
+    std::map<std::string, std::string> dataOnDisk() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(mData))
+            files[entry.path().string()] = entry.is_regular_file() ? readWhole(entry.path()) : "(directory)";
+        return files;
+    }
+};
+
+TEST_P(SaveTroubleTest, ThePlayerIsToldWhatKeepsTheProgressFromBeingSaved) {
+    const SaveTroubleCase& c = GetParam();
+    fs::create_directories(mData);
+    if (c.arrange != nullptr) c.arrange(savePath());
     start();
-    user()->setEnergy(7);
-    mDriver->step(2);
-    EXPECT_TRUE(fs::is_directory(savePath() / "inside"));
+    const auto before = dataOnDisk();
+    {
+        std::optional<FullDisk> full;
+        if (c.fullDisk) full.emplace();
+        user()->setEnergy(7);
+        mDriver->step(2);
+    }
+    EXPECT_EQ(dataOnDisk(), before);
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(caption(dialogs().front()), "Прогресс не сохранён");
+    EXPECT_EQ(textOf(dialogs().front(), "DESCRIPTION"), c.told);
 }
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveTroubleTest, ::testing::ValuesIn(kSaveTroubles),
+                         [](const ::testing::TestParamInfo<SaveTroubleCase>& param) { return param.param.name; });
 
 TEST_F(SaveTest, DeeplyNestedFilesAndCallbackTextsStillLetTheGameStart) {
     // Each of these once overflowed the stack at every launch or callback.

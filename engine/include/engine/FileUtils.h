@@ -45,8 +45,13 @@ public:
     // Replaces the file at fullPath as a whole: the text goes to fullPath + ".tmp" in the same directory,
     // which is flushed to disk and renamed over the old one, and the directory is flushed after the
     // rename, so readers see the old or the new file only, also after a power cut. On failure the old
-    // file is untouched and error (when given) says why.
-    bool writeStringToFile(const std::string& text, const std::string& fullPath, std::string* error = nullptr) const;
+    // file is untouched and failure (when given) says why: the disk or the quota is full, or anything
+    // else (no permission, a read-only file system, a directory in the way, an I/O error).
+    struct WriteFailure {
+        bool noSpace = false;
+        std::string reason;
+    };
+    bool writeStringToFile(const std::string& text, const std::string& fullPath, WriteFailure* failure = nullptr) const;
     // The temporary name writeStringToFile uses for fullPath.
     static std::string temporaryPathFor(const std::string& fullPath) { return fullPath + ".tmp"; }
 
