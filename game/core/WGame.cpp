@@ -24,6 +24,7 @@
 #include "screens/WTutorialManager.h"
 #include "services/WCallbacks.h"
 #include "services/WServices.h"
+#include "shop/WShop.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -46,6 +47,7 @@ WGame::WGame()
       mTaskManager(std::make_unique<WTaskManager>()),
       mProductManager(std::make_unique<WProductManager>()),
       mAchievementsManager(std::make_unique<WAchievementsManager>()),
+      mRewards(WShop::makeRewards()),
       mTutorialManager(std::make_unique<WTutorialManager>()) {
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     mUserListeners[0] = events->addCustomEventListener(WUserEvent::CurrencyChanged, [](engine::EventCustom* event) {

@@ -11,6 +11,7 @@ namespace engine {
 class EventListenerCustom;
 }
 
+class IWRewards;
 class IWSocialShare;
 class WAchievementsManager;
 class WAdsManager;
@@ -64,6 +65,8 @@ public:
     WTaskManager* getTaskManager() const { return mTaskManager.get(); }
     WSoundManager* getSoundManager() const { return mSoundManager.get(); }
     WTutorialManager* getTutorialManager() const { return mTutorialManager.get(); }
+    // What the platform's callbacks grant through (the shop).
+    IWRewards* getRewards() const { return mRewards.get(); }
     WScene* getCurrentScene() const { return mCurrentScene; }
 
     std::string getLang() const { return mLang; }
@@ -116,6 +119,7 @@ private:
     std::map<std::string, std::unique_ptr<IWSocialShare>> mSocialShares;
     std::unique_ptr<WProductManager> mProductManager;
     std::unique_ptr<WAchievementsManager> mAchievementsManager;
+    std::unique_ptr<IWRewards> mRewards;
     std::unique_ptr<WTutorialManager> mTutorialManager;
     std::map<std::string, engine::RefPtr<WScene>> mScenes;  // the screens, kept for the game's life
     WScene* mCurrentScene = nullptr;

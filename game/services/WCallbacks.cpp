@@ -3,17 +3,12 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WJSONReader.h"
+#include "core/WStatistic.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
-#include "screens/WScene.h"
-#include "shop/WInappDialog.h"
-#include "shop/WShop.h"
-
-#include "core/WJSONReader.h"
-#include "core/WStatistic.h"
 
 #include <algorithm>
 
@@ -30,17 +25,21 @@ std::string eventName(const rapidjson::Document& doc) {
 
 void onMainThread(std::function<void()> task) { WGame::getGame()->getTaskManager()->addSyncTask(std::move(task)); }
 
+void applyInapp(const std::string& itemId, int amount) {
+    if (IWRewards* rewards = WGame::getGame()->getRewards()) rewards->applyInapp(itemId, amount);
+}
+
 }  // namespace
 
 void WAdsCallback::onAdsShown(bool done, const std::string& placement) {
     if (!done) return;
     if (placement == WConsts::inappShowAds)
-        WShop::applyInapp(WConsts::inappShowAds, -1);
+        applyInapp(WConsts::inappShowAds, -1);
     else if (placement == WConsts::inappStarAds)
-        WShop::applyInapp(WConsts::inappStarAds, -1);
+        applyInapp(WConsts::inappStarAds, -1);
 }
 
-void WAdsCallback::onOfferCompleted(WAds::Offer, int credits) { WShop::applyInapp(WConsts::inappSupersonic, credits); }
+void WAdsCallback::onOfferCompleted(WAds::Offer, int credits) { applyInapp(WConsts::inappSupersonic, credits); }
 
 void WFBCallback::onEvent(const std::string& json) {
     // The profile is main-thread data; the network may report from a thread of its own.
@@ -58,7 +57,7 @@ void WFBCallback::onEvent(const std::string& json) {
                 const std::string text = id.GetString();
                 if (text.empty() || std::find(rewarded.begin(), rewarded.end(), text) != rewarded.end()) continue;
                 rewarded.push_back(text);
-                WShop::applyInapp(WConsts::inappFBInvite, -1);
+                applyInapp(WConsts::inappFBInvite, -1);
             }
         }
         std::string saved;
@@ -76,12 +75,12 @@ void WVKCallback::onEvent(const std::string& json) {
         if (name == "get_friends") {
             mFriends = json;
         } else if (name == "invite") {
-            WShop::applyInapp(WConsts::inappVkInvite, -1);
+            applyInapp(WConsts::inappVkInvite, -1);
         } else if (name == "join") {
             WUser* user = WGame::getGame()->getUser();
             if (user->getBoolData("VK_JOIN")) return;
             user->setBoolData("VK_JOIN", true);
-            WShop::applyInapp(WConsts::inappVkJoin, -1);
+            applyInapp(WConsts::inappVkJoin, -1);
         }
     });
 }
@@ -110,16 +109,7 @@ void WDailyQuestsCallback::onQuestCompleted(const std::string& json) {
         if (product) product->apply(energy);
         if (crown > 0) game->getUser()->addCrownScore(crown);
 
-        if (WInappDialog* dialog = WInappDialog::create()) {
-            if (crown < 1) {
-                dialog->loadFromFile("interface/shop/msg_box_inapp.csb");
-                dialog->initByProduct(product, energy);
-            } else {
-                dialog->loadFromFile("interface/shop/msg_box_daily.csb");
-                dialog->initByDaily(product, energy, crown);
-            }
-            if (game->getCurrentScene()) game->getCurrentScene()->showDialog(dialog);
-        }
+        if (IWRewards* rewards = game->getRewards()) rewards->showDailyReward(product, energy, crown);
 
         WJSONMaker record;
         record.set("id", id);

@@ -4,6 +4,19 @@
 
 #include <string>
 
+class WProduct;
+
+// What the callbacks grant through. The shop, above them, implements it; the game object holds it
+// (WGame::getRewards), so the callbacks stay below the shop.
+class IWRewards {
+public:
+    virtual ~IWRewards() = default;
+    // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
+    virtual void applyInapp(const std::string& itemId, int amount) = 0;
+    // Tells the player on the current screen what a daily quest brought.
+    virtual void showDailyReward(WProduct* product, int energy, int crown) = 0;
+};
+
 // The game's answers to what the platform reports. They hold no data; reward grants and dialogs are
 // queued to the main thread, since platforms may call from threads of their own.
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+class IWRewards;
+class WProduct;
 
 namespace engine {
 class Node;
@@ -16,6 +20,11 @@ namespace WShop {
 
 // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.
 void applyInapp(const std::string& itemId, int amount);
+// The message of a daily quest's reward on the current screen: the product's amount, or with crowns
+// the daily-quest message.
+void showDailyReward(WProduct* product, int energy, int crown);
+// These grants as the callbacks reach them, for the game object to hold.
+std::unique_ptr<IWRewards> makeRewards();
 // True while a cooldown item waits after its last grant.
 bool isInappTimed(const std::string& itemId);
 // Whole seconds a cooldown item still waits at game-clock time now; 0 when it is free or has no cooldown.

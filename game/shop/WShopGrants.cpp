@@ -10,6 +10,7 @@
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
+#include "services/WCallbacks.h"
 #include "services/WServices.h"
 #include "shop/WInappDialog.h"
 
@@ -51,6 +52,33 @@ void WShop::applyInapp(const std::string& itemId, int amount) {
         }
     });
 }
+
+void WShop::showDailyReward(WProduct* product, int energy, int crown) {
+    WInappDialog* dialog = WInappDialog::create();
+    if (dialog == nullptr) return;
+    if (crown < 1) {
+        dialog->loadFromFile("interface/shop/msg_box_inapp.csb");
+        dialog->initByProduct(product, energy);
+    } else {
+        dialog->loadFromFile("interface/shop/msg_box_daily.csb");
+        dialog->initByDaily(product, energy, crown);
+    }
+    if (WScene* scene = WGame::getGame()->getCurrentScene()) scene->showDialog(dialog);
+}
+
+namespace {
+
+class WShopRewards : public IWRewards {
+public:
+    void applyInapp(const std::string& itemId, int amount) override { WShop::applyInapp(itemId, amount); }
+    void showDailyReward(WProduct* product, int energy, int crown) override {
+        WShop::showDailyReward(product, energy, crown);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IWRewards> WShop::makeRewards() { return std::make_unique<WShopRewards>(); }
 
 bool WShop::isInappTimed(const std::string& itemId) { return cooldownLeft(itemId, WUtils::getTime()) > 0; }
 
