@@ -43,7 +43,8 @@ std::unique_ptr<WGame> WGame::mGame;
 WGame::WGame()
     : mUser(std::make_unique<WUser>()),
       mDataBase(std::make_unique<WDataBase>()),
-      mSoundManager(std::make_unique<WSoundManager>()),
+      mSoundManager(std::make_unique<WSoundManager>([this] { return mUser->getBoolData(WSave::OptionsSound); },
+                                                    [this] { return mUser->getBoolData(WSave::OptionsMusic); })),
       mTaskManager(std::make_unique<WTaskManager>()),
       mProductManager(std::make_unique<WProductManager>()),
       mAchievementsManager(std::make_unique<WAchievementsManager>()),

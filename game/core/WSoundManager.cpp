@@ -1,12 +1,14 @@
 #include "core/WSoundManager.h"
 
 #include "core/WConsts.h"
-#include "core/WGame.h"
-#include "progress/WSave.h"
-#include "progress/WUser.h"
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+
+#include <utility>
+
+WSoundManager::WSoundManager(Switch soundOn, Switch musicOn)
+    : mSoundOn(std::move(soundOn)), mMusicOn(std::move(musicOn)) {}
 
 void WSoundManager::init() {
     mSounds = {
@@ -18,14 +20,14 @@ void WSoundManager::init() {
 }
 
 void WSoundManager::playSound(const std::string& name) {
-    if (!WGame::getGame()->getUser()->getBoolData(WSave::OptionsSound)) return;
+    if (!mSoundOn()) return;
     auto it = mSounds.find(name);
     if (it != mSounds.end())
         engine::Director::getInstance()->getAudio()->playEffect(it->second, false, 1.0f, 0.0f, 1.0f);
 }
 
 void WSoundManager::playMusic(const std::string& name) {
-    if (!WGame::getGame()->getUser()->getBoolData(WSave::OptionsMusic)) return;
+    if (!mMusicOn()) return;
     auto it = mSounds.find(name);
     if (it != mSounds.end()) engine::Director::getInstance()->getAudio()->playBackgroundMusic(it->second, true);
 }

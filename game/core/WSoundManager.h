@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
 // Plays the game's sounds by name, when the player's sound (or music) switch is on.
 class WSoundManager {
 public:
+    // A switch of the player's, asked at each play (the game object reads it from the profile).
+    using Switch = std::function<bool()>;
+    WSoundManager(Switch soundOn, Switch musicOn);
     virtual ~WSoundManager() = default;
 
     void init();
@@ -15,4 +19,6 @@ public:
 
 private:
     std::map<std::string, std::string> mSounds;
+    Switch mSoundOn;
+    Switch mMusicOn;
 };

@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "core/WConsts.h"
+#include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "menus/WOptionsDialog.h"
 #include "platform/desktop/WDesktopServices.h"
@@ -10,9 +11,12 @@
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/KeyCode.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -135,6 +139,31 @@ TEST_F(OptionsTest, SettingsToggleAndShow) {
     tapCheck();
     EXPECT_TRUE(mGame->getUser()->getBoolData(WSave::OptionsSound));
     EXPECT_TRUE(sound->getChildByName("ON")->isVisible());
+}
+
+// The switches as the profile keeps them (the dialog's sound row writes its one, above).
+TEST_F(OptionsTest, SoundsAndMusicPlayOnlyWhileTheirSwitchIsOn) {
+    struct Case {
+        const std::string* key;
+        void (*play)(WSoundManager*);
+        const char* file;
+    };
+    const Case cases[] = {
+        {&WSave::OptionsSound, [](WSoundManager* s) { s->playSound(WSound::click); }, "sounds/click.mp3"},
+        {&WSave::OptionsMusic, [](WSoundManager* s) { s->playMusic(WSound::mainTheme); }, "sounds/main_theme.wav"},
+    };
+    const auto& played = Director::getInstance()->getAudio()->getPlayed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.key);
+        auto times = [&] { return std::count(played.begin(), played.end(), c.file); };
+        mGame->getUser()->setBoolData(*c.key, false);
+        const auto before = times();
+        c.play(mGame->getSoundManager());
+        EXPECT_EQ(times(), before) << "switched off";
+        mGame->getUser()->setBoolData(*c.key, true);
+        c.play(mGame->getSoundManager());
+        EXPECT_EQ(times(), before + 1) << "switched on again";
+    }
 }
 
 TEST_F(OptionsTest, SocialBoxFollowsTheLogIn) {
