@@ -9,6 +9,7 @@
 #include "core/WGame.h"
 #include "core/WSoundManager.h"
 #include "core/WUtils.h"
+#include "data/WDataBase.h"
 
 #include "engine/Actions.h"
 #include "engine/Event.h"

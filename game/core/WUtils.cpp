@@ -3,7 +3,6 @@
 #include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "data/WDataBase.h"
 
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
@@ -124,12 +123,6 @@ std::string toLower(const std::string& s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
-}
-
-std::u16string getAlphabete(const std::string&) {
-    WGame* game = WGame::getGame();
-    if (game == nullptr || game->getDataBase() == nullptr) return {};
-    return toU16String(game->getDataBase()->localizate("ALPHABET"));
 }
 
 std::string format(const char* fmt, ...) {

@@ -43,8 +43,6 @@ void shuffle(Sequence& items) {
         std::swap(items[i], items[j]);
     }
 }
-// The current game language's "ALPHABET" text; the argument is not used.
-std::u16string getAlphabete(const std::string& language);
 // printf-style formatting, cut to 102399 bytes.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // printf-style formatting of a text with one "%s" (translated texts); a text with any other conversion

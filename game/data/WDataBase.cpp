@@ -72,3 +72,9 @@ std::string WDataBase::localizate(const std::string& key) const {
     const auto entry = table->second.find(key);
     return entry != table->second.end() ? entry->second : std::string();
 }
+
+std::u16string WUtils::getAlphabete(const std::string&) {
+    WGame* game = WGame::getGame();
+    if (game == nullptr || game->getDataBase() == nullptr) return {};
+    return toU16String(game->getDataBase()->localizate("ALPHABET"));
+}

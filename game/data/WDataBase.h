@@ -66,3 +66,9 @@ private:
     std::string mWordSetLang;
     std::string mWordSetError;
 };
+
+namespace WUtils {
+// The current game language's "ALPHABET" text; the argument is not used. With the utilities by name, here
+// because it reads the localization tables.
+std::u16string getAlphabete(const std::string& language);
+}  // namespace WUtils
