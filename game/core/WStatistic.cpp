@@ -1,12 +1,5 @@
 #include "core/WStatistic.h"
 
-#include "core/WConsts.h"
-#include "core/WGame.h"
-#include "core/WUtils.h"
-#include "progress/WSave.h"
-#include "progress/WUser.h"
-#include "services/WServices.h"
-
 namespace WStatistic {
 std::string episodeId;
 int episodeDiff = 0;
@@ -15,16 +8,3 @@ int hintUsedCount = 0;
 int wrongWords = 0;
 bool showRate = false;
 }  // namespace WStatistic
-
-void WStatistic::fillJSON(WJSONMaker& record) {
-    WGame* game = WGame::getGame();
-    WUser* user = game->getUser();
-    record.set("energy", user->getIntData(WSave::Energy));
-    record.set("stars", user->getIntData(WSave::StarsCount));
-    record.set("lang", game->getLang());
-}
-
-void WStatistic::send(const std::string& event, WJSONMaker& record) {
-    fillJSON(record);
-    if (WStatisticManager* stats = WGame::getGame()->getStatisticManager()) stats->send(event, record.toString());
-}

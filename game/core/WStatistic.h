@@ -2,8 +2,6 @@
 
 #include <string>
 
-class WJSONMaker;
-
 // What analytics records say about the game in progress; the play screens keep these up to date.
 namespace WStatistic {
 extern std::string episodeId;
@@ -12,9 +10,5 @@ extern std::string currentWord;
 extern int hintUsedCount;
 extern int wrongWords;
 extern bool showRate;
-
-// Adds "energy", "stars" and "lang" of the moment to an analytics record.
-void fillJSON(WJSONMaker& record);
-// Completes the record with fillJSON and sends it as event through the game's statistic manager, if any.
-void send(const std::string& event, WJSONMaker& record);
+// fillJSON and send, which read the profile, are in progress/WAnalytics.h.
 }  // namespace WStatistic

@@ -2,10 +2,10 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"

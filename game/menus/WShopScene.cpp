@@ -3,8 +3,8 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WStatistic.h"
 #include "core/WUtils.h"
+#include "progress/WAnalytics.h"
 #include "screens/WAnimationParser.h"
 #include "services/WServices.h"
 

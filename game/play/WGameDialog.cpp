@@ -2,9 +2,9 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "play/WGameScene.h"
+#include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"

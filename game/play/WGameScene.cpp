@@ -12,6 +12,7 @@
 #include "play/WKeyboardPlay.h"
 #include "play/WLevelTutorials.h"
 #include "play/WWordRound.h"
+#include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"

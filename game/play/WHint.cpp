@@ -7,6 +7,7 @@
 #include "core/WSoundManager.h"
 #include "core/WStatistic.h"
 #include "core/WUtils.h"
+#include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"

@@ -2,12 +2,12 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WStatistic.h"
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "play/WTimeAttack.h"
 #include "play/WWordRound.h"
+#include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"

@@ -10,6 +10,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "progress/WAchievementsManager.h"
+#include "progress/WAnalytics.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
 #include "shop/WShopDialog.h"

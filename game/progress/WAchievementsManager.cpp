@@ -6,6 +6,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "progress/WAnalytics.h"
 #include "progress/WUser.h"
 #include "services/WServices.h"
 

@@ -3,9 +3,9 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "core/WStatistic.h"
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
+#include "progress/WAnalytics.h"
 #include "progress/WProduct.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
