@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/Label.h"
 #include "engine/LayoutFile.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -309,6 +310,34 @@ void correctLayerPos(engine::Node* node) {
     const engine::Size design = engine::Director::getInstance()->getWinSize();
     node->setPosition((design.width - WConsts::baseResolution.width) / 2,
                       (design.height - WConsts::baseResolution.height) / 2);
+}
+
+namespace {
+
+// The ink of a text from left to right in its parent's coordinates: text pictures are kept only around
+// their ink. False when the text draws nothing.
+bool inkSpan(const engine::ui::Text* text, float& left, float& right) {
+    const engine::Label* label = text->getRenderer();
+    const engine::Texture2D* picture = label != nullptr ? label->getTexture() : nullptr;
+    if (picture == nullptr || picture->getPixelsWide() <= 0) return false;
+    const engine::AffineTransform toParent = text->getNodeToParentTransform() * label->getNodeToParentTransform();
+    const auto x = static_cast<float>(picture->getOffsetX());
+    left = toParent.apply(engine::Vec2{x, 0}).x;
+    right = toParent.apply(engine::Vec2{x + static_cast<float>(picture->getPixelsWide()), 0}).x;
+    return true;
+}
+
+}  // namespace
+
+void centreSideBySide(engine::ui::Text* first, engine::ui::Text* second, float centreX, float gap) {
+    float left[2] = {};
+    float right[2] = {};
+    if (first == nullptr || second == nullptr || !inkSpan(first, left[0], right[0]) ||
+        !inkSpan(second, left[1], right[1]))
+        return;
+    const float start = centreX - ((right[0] - left[0]) + gap + (right[1] - left[1])) / 2;
+    first->setPositionX(first->getPositionX() + start - left[0]);
+    second->setPositionX(second->getPositionX() + start + (right[0] - left[0]) + gap - left[1]);
 }
 
 namespace {

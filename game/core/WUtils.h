@@ -12,8 +12,9 @@ namespace engine {
 class Node;
 class Texture2D;
 namespace ui {
+class Text;
 class Widget;
-}
+}  // namespace ui
 }  // namespace engine
 
 namespace tinyxml2 {
@@ -90,6 +91,10 @@ T* getChild(engine::Node* node, const std::string& name, bool recursive);
 engine::ui::Widget* loadAsWidget(const std::string& path);
 // Centres a node of the base size (720 × 1280) in the design area.
 void correctLayerPos(engine::Node* node);
+// Moves two texts of one parent sideways so that their inks stand gap apart, first then second, and
+// together centred on centreX (the parent's coordinates). Measures the pictures of their texts: call it
+// when a text changes, not every frame. A text that draws nothing leaves both where they are.
+void centreSideBySide(engine::ui::Text* first, engine::ui::Text* second, float centreX, float gap);
 
 // The picture at url, from the engine's cache of web pictures or downloaded (decoded on the HTTP worker,
 // scaled to fit WConsts::avatarMaxSide); callback runs on the main thread, and never when the download

@@ -60,6 +60,9 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
     mLevel = level;
     mRound.setLevel(this, mGameLayer, episode, level);
     mWordsCount = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
+    mWordsLabel = WUtils::getChild<ui::Text>(mGameLayer, "LOC_GAME_WORDS", true);
+    mWordsPill = WUtils::getChildByNameRecursevly(mGameLayer, "WORDS_PILL");
+    mWordsShown = -1;
     mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
     mTimeUp = WUtils::getChildByNameRecursevly(mGameLayer, "TIME_UP");
 
@@ -80,6 +83,7 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
 void WGameScene::onEnter() {
     WScene::onEnter();
     if (mEpisode == nullptr) return;
+    mWordsShown = -1;  // the label has just been localized
     onRestart();
     WUser* user = WGame::getGame()->getUser();
     if (!user->getBoolData(WSave::TutorialComplete)) {
@@ -136,9 +140,15 @@ void WGameScene::update(float dt) {
     });
 }
 
+void WGameScene::onLocalizationChanged() { mWordsShown = -1; }
+
 void WGameScene::showWordsCount() {
-    if (mWordsCount)
-        mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
+    if (mWordsCount == nullptr || mWordsShown == mCompleteWords) return;
+    mWordsShown = mCompleteWords;
+    mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
+    // Label and count are two sizes of type on one pill, and both change width (the language, the count):
+    // the pair is centred by what is drawn, with a space's width between.
+    if (mWordsPill != nullptr) WUtils::centreSideBySide(mWordsLabel, mWordsCount, mWordsPill->getPositionX(), 12);
 }
 
 void WGameScene::showTimeUp(bool up) {

@@ -40,6 +40,7 @@ public:
     void onButtonClicked(engine::ui::Button* button) override;
     // Starts the level again from its first word, in a new order.
     void onRestart() override;
+    void onLocalizationChanged() override;
 
     void setEpisode(WEpisode* episode, int level);
     void generateWord();
@@ -80,6 +81,9 @@ private:
     engine::Layer* mGameLayer = nullptr;  // children
     engine::Layer* mTopLayer = nullptr;
     engine::ui::Text* mWordsCount = nullptr;
+    engine::ui::Text* mWordsLabel = nullptr;  // "LOC_GAME_WORDS", before the count on one pill
+    engine::Node* mWordsPill = nullptr;
+    int mWordsShown = -1;  // the count on show; -1 when the pill's texts are to be written and centred again
     engine::ui::LoadingBar* mTimerBar = nullptr;
     engine::Node* mTimeUp = nullptr;  // "TIME_UP": shown while the clock stands at zero
     engine::Node* mStarNodes[3] = {nullptr, nullptr, nullptr};

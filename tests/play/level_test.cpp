@@ -19,8 +19,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/SoftwareRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace engine;
 
@@ -318,4 +322,53 @@ TEST_F(LevelTest, CountersAScreenDoesNotShowAreNoFault) {
     WScene::updateUserCurrency(true);
     setLogSink({});
     for (const std::string& line : lines) EXPECT_EQ(line.find("has no node"), std::string::npos) << line;
+}
+
+// The "words" pill holds a label and a count of two type sizes whose widths change with the language and
+// the count: what is drawn stays centred on the pill, read back from the drawn frame.
+TEST_F(LevelTest, WordsPillKeepsLabelAndCountCentred) {
+    writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_GAME_WORDS", "Ord"}});
+    writeLocalization("ru", {{"ALPHABET", "АБВ"}, {"LOC_GAME_WORDS", "Найдено слов"}});
+    openLevel();
+    Node* pill = WUtils::getChildByNameRecursevly(mScene->getGameLayer(), "WORDS_PILL");
+    ASSERT_NE(pill, nullptr);
+    const Rect box = pill->getParent()->getNodeToWorldTransform().apply(pill->getBoundingBox());
+    // The white ink within the pill's middle band, as pixel columns of the drawn frame.
+    const auto inkCentreOffPill = [&] {
+        SoftwareRenderer frame(*Director::getInstance()->getView());
+        Director::getInstance()->render(frame);
+        int left = frame.getWidth(), right = -1;
+        const int top = frame.getHeight() - static_cast<int>(box.getMaxY()) + 8;
+        const int bottom = frame.getHeight() - static_cast<int>(box.getMinY()) - 8;
+        for (int y = top; y < bottom; ++y)
+            for (int x = static_cast<int>(box.getMinX()) + 8; x < static_cast<int>(box.getMaxX()) - 8; ++x) {
+                const Color4B c = frame.pixelAt(x, y);
+                if (c.r < 240 || c.g < 240 || c.b < 240) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_LT(left, right) << "nothing white on the pill";
+        return (left + right + 1) / 2.f - box.getMidX();
+    };
+    const struct {
+        const char* state;
+        std::function<void()> reach;
+    } steps[] = {
+        {"a short label at the start", [] {}},
+        {"after a word",
+         [&] {
+             spellAsked();
+             settle();
+             ASSERT_EQ(mScene->getCompleteWords(), 1);
+         }},
+        {"a long label after a change of language",
+         [&] {
+             mGame->setLang("ru");
+             mDriver->step();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.reach();
+        EXPECT_NEAR(inkCentreOffPill(), 0, 2) << step.state;
+    }
 }
