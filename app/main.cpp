@@ -1,7 +1,9 @@
 // The desktop app: the game in a window.
 //   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]] [--lang
 //   CODE]
-//                   [--frames N] [--screenshot OUT.png] [--demo]
+//                   [--frames N] [--screenshot OUT.png] [--renderer auto|gl|software] [--demo]
+// --renderer (or ORVELLO_RENDERER; the flag wins) picks what draws the window; auto takes the engine's
+// software renderer where GL would be a software rasterizer too.
 // --screenshot steps frames of 1/60 s, as the headless shot does, and saves the last one (frame 60 unless
 // --frames says otherwise) as the window's renderer drew it.
 #include "AssetRoot.h"
@@ -27,6 +29,11 @@ int main(int argc, char** argv) {
     std::string dataDir = defaultDataDir();
     bool demo = false;
     DevStart start;
+    if (const char* asked = std::getenv("ORVELLO_RENDERER");
+        asked && *asked && !engine::sdl::parseRendererKind(asked, options.renderer)) {
+        std::fprintf(stderr, "orvello: ORVELLO_RENDERER is auto, gl or software, not '%s'\n", asked);
+        return 2;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -44,13 +51,16 @@ int main(int argc, char** argv) {
             options.language = argv[++i];
         } else if (arg == "--start" && hasValue && start.parse(argv[i + 1])) {
             ++i;
+        } else if (arg == "--renderer" && hasValue && engine::sdl::parseRendererKind(argv[i + 1], options.renderer)) {
+            ++i;
         } else if (arg == "--demo") {
             demo = true;
         } else {
             std::fprintf(stderr,
                          "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start "
                          "EPISODE[:LEVEL[:pause|:shop]]]"
-                         " [--lang CODE] [--frames N] [--screenshot OUT.png] [--demo]\n");
+                         " [--lang CODE] [--frames N] [--screenshot OUT.png] [--renderer auto|gl|software]"
+                         " [--demo]\n");
             return 2;
         }
     }

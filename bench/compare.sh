@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Prints the desktop build's frame, start-up, idle-CPU and memory figures against their goals, in one
-# table. Usage: bench/compare.sh BUILD_DIR (a Release build with orvello-desktop, orvello-autoplay and
-# play_bench). CPU is the window process's user + system time (all its threads, software GL's included)
-# over 10 s under a virtual display at 540 x 960, read from /proc/PID/stat.
+# table, the window's for each of its renderers: auto (what the machine gets by default; the log says
+# which) and GL. Usage: bench/compare.sh BUILD_DIR (a Release build with orvello-desktop,
+# orvello-autoplay, play_bench and menu_timing). CPU is the window process's user + system time (all its
+# threads, software GL's included) over 10 s under a virtual display at 540 x 960, read from
+# /proc/PID/stat; peak memory is its VmHWM. The menu's appearance is timed on the screen by menu_timing
+# (a grid of pixels, polled every millisecond), median of three launches.
 set -euo pipefail
 # The window runs under a virtual display of its own size (the script runs itself again under one).
 if [ -z "${ORVELLO_COMPARE_DISPLAY:-}" ]; then
@@ -25,7 +28,7 @@ cpu() {
   local data="$work/run-$RANDOM"
   mkdir -p "$data"
   cp "$work/profile/user.json" "$data/"
-  "$app" --window 540x960 --data-dir "$data" "$@" >/dev/null 2>&1 &
+  "$app" --window 540x960 --data-dir "$data" "$@" >"$work/log" 2>&1 &
   local pid=$!
   sleep "$settle"
   if [ "$key" != "-" ]; then
@@ -44,20 +47,46 @@ cpu() {
   echo "$(awk -v a="$a" -v b="$b" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * (b - a) / hz / 10}') $peak"
 }
 
-row() { printf '%-44s %12s %12s\n' "$1" "$2" "$3"; }
+row() { printf '%-44s %14s %14s %10s\n' "$1" "$2" "$3" "$4"; }
 
-menu="$(cpu 4 -)"
-level="$(cpu 4 - --start e_nature:2)"
-paused="$(cpu 3 Escape --start e_nature:2)"
+# A grid of pixels over the menu, but for the rocking owl's (270, 300).
+pixels="$(for y in 60 150 300 440 540 650 780 900; do for x in 40 150 270 400 500; do
+  [ "$x,$y" = 270,300 ] || printf '%s:' "$x,$y"; done; done)"
+pixels="${pixels%:}"
+
+# menu_shows RENDERER: "BEGINS COMPLETE", seconds from launch, medians of three launches.
+menu_shows() {
+  local runs=() i data
+  for i in 1 2 3; do
+    data="$work/menu-$RANDOM"
+    mkdir -p "$data"
+    cp "$work/profile/user.json" "$data/"
+    runs+=("$("$build/bench/menu_timing" "$pixels" "$app" --window 540x960 --data-dir "$data" --renderer "$1" 2>/dev/null)")
+  done
+  printf '%s\n' "${runs[@]}" | awk '{print $2}' | sort -n | sed -n 2p | tr '\n' ' '
+  printf '%s\n' "${runs[@]}" | awk '{print $4}' | sort -n | sed -n 2p
+}
+
+declare -A menu level paused shows
+for r in auto gl; do
+  menu[$r]="$(cpu 4 - --renderer "$r")"
+  chosen="$(sed -n 's/^renderer: \([a-z]*\).*/\1/p' "$work/log" | head -1)"
+  [ "$r" = auto ] && auto_is="auto ($chosen)"
+  level[$r]="$(cpu 4 - --renderer "$r" --start e_nature:2)"
+  paused[$r]="$(cpu 3 Escape --renderer "$r" --start e_nature:2)"
+  shows[$r]="$(menu_shows "$r")"
+done
 figures="$("$build/bench/play_bench" --benchmark_format=json 2>/dev/null)"
 counter() { echo "$figures" | tr ',' '\n' | grep "\"$1\"" | head -1 | sed 's/.*: *//' | awk '{printf "%.1f", $1}'; }
 
-row "figure" "measured" "goal"
-row "CPU, nothing moving (level under pause), %" "${paused% *}" "<= 1"
-row "CPU, running level, %" "${level% *}" "<= 10"
-row "CPU, play menu (its owl rocks), %" "${menu% *}" "<= 10"
-row "peak resident memory in the window, MB" "${level#* }" "<= 80"
-row "loading frame, ms" "$(counter loading_frame_ms)" "<= 60"
-row "heap allocations per steady level frame" "$(counter allocations_per_frame)" "0"
-row "heap allocations per word" "$(counter allocations_per_word)" "-"
-row "drawing calls per level frame" "$(counter draw_calls_per_frame)" "-"
+row "figure" "$auto_is" "gl" "goal"
+row "CPU, nothing moving (level under pause), %" "${paused[auto]% *}" "${paused[gl]% *}" "<= 1"
+row "CPU, running level, %" "${level[auto]% *}" "${level[gl]% *}" "<= 10"
+row "CPU, play menu (its owl rocks), %" "${menu[auto]% *}" "${menu[gl]% *}" "<= 10"
+row "peak resident memory in the window, MB" "${level[auto]#* }" "${level[gl]#* }" "<= 80"
+row "play menu begins to show after launch, s" "${shows[auto]% *}" "${shows[gl]% *}" "-"
+row "play menu complete after launch, s" "${shows[auto]#* }" "${shows[gl]#* }" "<= 0.6"
+row "loading frame, ms" "$(counter loading_frame_ms)" "" "<= 60"
+row "heap allocations per steady level frame" "$(counter allocations_per_frame)" "" "0"
+row "heap allocations per word" "$(counter allocations_per_word)" "" "-"
+row "drawing calls per level frame" "$(counter draw_calls_per_frame)" "" "-"

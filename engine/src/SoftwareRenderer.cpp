@@ -186,16 +186,33 @@ struct Sampled {
 
 SoftwareRenderer::SoftwareRenderer(const View& view) : mView(view) {}
 
+void SoftwareRenderer::setScissor(const PixelBox* area) {
+    mScissored = area != nullptr;
+    if (area) mScissor = {area->x, area->y, area->x + area->w, area->y + area->h};
+}
+
 void SoftwareRenderer::beginFrame(Color4F clear) {
     const Size frame = mView.getFrameSize();
-    mWidth = std::max(1, static_cast<int>(frame.width));
-    mHeight = std::max(1, static_cast<int>(frame.height));
+    const int width = std::max(1, static_cast<int>(frame.width));
+    const int height = std::max(1, static_cast<int>(frame.height));
+    // A frame of another size has nothing of the last one to keep.
+    const bool resized = width != mWidth || height != mHeight;
+    mWidth = width;
+    mHeight = height;
     mPixels.resize(static_cast<std::size_t>(mWidth) * mHeight * 4);
+    mClips.clear();
     const std::uint8_t c[4] = {
         static_cast<std::uint8_t>(std::lround(clear.r * 255)), static_cast<std::uint8_t>(std::lround(clear.g * 255)),
         static_cast<std::uint8_t>(std::lround(clear.b * 255)), static_cast<std::uint8_t>(std::lround(clear.a * 255))};
-    fillRow(mPixels.data(), static_cast<std::size_t>(mWidth) * mHeight, c);
-    mClips.clear();
+    if (!mScissored || resized) {
+        fillRow(mPixels.data(), static_cast<std::size_t>(mWidth) * mHeight, c);
+        return;
+    }
+    const PixelRect area = drawableArea();
+    for (int y = area.y0; y < area.y1; ++y)
+        if (area.x1 > area.x0)
+            fillRow(&mPixels[(static_cast<std::size_t>(y) * mWidth + area.x0) * 4],
+                    static_cast<std::size_t>(area.x1 - area.x0), c);
 }
 
 void SoftwareRenderer::fillRow(std::uint8_t* dst, std::size_t count, const std::uint8_t rgba[4]) {
@@ -220,12 +237,20 @@ void SoftwareRenderer::popClip() {
     if (!mClips.empty()) mClips.pop_back();
 }
 
-SoftwareRenderer::PixelRect SoftwareRenderer::drawableArea() const {
+SoftwareRenderer::PixelRect SoftwareRenderer::clipArea() const {
     PixelRect bounds{0, 0, mWidth, mHeight};
     if (!mClips.empty()) {
         const PixelRect& clip = mClips.back();
         bounds = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(mWidth, clip.x1), std::min(mHeight, clip.y1)};
     }
+    return bounds;
+}
+
+SoftwareRenderer::PixelRect SoftwareRenderer::drawableArea() const {
+    PixelRect bounds = clipArea();
+    if (mScissored)
+        bounds = {std::max(bounds.x0, mScissor.x0), std::max(bounds.y0, mScissor.y0), std::min(bounds.x1, mScissor.x1),
+                  std::min(bounds.y1, mScissor.y1)};
     return bounds;
 }
 
@@ -409,7 +434,10 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
         area = -area;
     }
 
-    const PixelRect bounds = drawableArea();
+    // Spans start where the clips let them, scissor or not, so that each pixel's texture position is
+    // stepped to from the same start and comes out the same; the scissor cuts them afterwards.
+    const PixelRect bounds = clipArea();
+    const PixelRect open = drawableArea();
     auto pixelFloor = [](std::int64_t v) { return static_cast<int>(floorDiv(v, kSubpixels)); };
     auto pixelCeil = [](std::int64_t v) { return static_cast<int>(-floorDiv(-v, kSubpixels)); };
     const int x0 = std::max(bounds.x0, pixelFloor(std::min({pa.x, pb.x, pc.x})));
@@ -439,7 +467,7 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
     }
 
     auto rows = [&](const auto& reader) {
-        for (int y = y0; y < y1; ++y) {
+        for (int y = std::max(y0, open.y0); y < std::min(y1, open.y1); ++y) {
             const FixedPoint rowStart{x0 * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
             const std::int64_t e[3] = {edgeValue(pb, pc, rowStart), edgeValue(pc, pa, rowStart),
                                        edgeValue(pa, pb, rowStart)};
@@ -464,7 +492,13 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
                 s = toTexelFixed((sC + (sA - sC) * w0 + (sB - sC) * w1) * sampled->across.whole);
                 t = toTexelFixed((tC + (tA - tC) * w0 + (tB - tC) * w1) * sampled->down.whole);
             }
-            for (std::int64_t i = from; i < to; ++i, dst += 4, s += ds, t += dt) {
+            // The scissor's cut: the pixels before it are stepped over, as drawing them would.
+            const std::int64_t first = std::max<std::int64_t>(from, open.x0 - x0);
+            const std::int64_t end = std::min<std::int64_t>(to, open.x1 - x0);
+            if (first >= end) continue;
+            dst += (first - from) * 4;
+            s += (first - from) * ds, t += (first - from) * dt;
+            for (std::int64_t i = first; i < end; ++i, dst += 4, s += ds, t += dt) {
                 Color4B colour = va.color;
                 if (!oneColour) {
                     const float w0 = static_cast<float>(static_cast<double>(e[0] + i * step[0]) * toWeight);

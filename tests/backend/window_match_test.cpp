@@ -1,5 +1,6 @@
-// The window draws what the headless screenshots show: the same frames go through the SDL renderer of a
-// real (offscreen) window and through the software renderer, and their pixels are compared.
+// The window draws what the headless screenshots show: the same frames go through each window renderer
+// of a real (offscreen) window (GL through SDL, and the software one) and through the headless software
+// renderer, and their pixels are compared.
 #include "core/WApplication.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
@@ -20,7 +21,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/View.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SoftwareWindowRenderer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -42,16 +45,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A hidden window of the frame's size with an SDL renderer as the desktop makes it.
+using sdl::RendererKind;
+
+const char* nameOf(RendererKind kind) { return kind == RendererKind::Gl ? "gl" : "software"; }
+
+// A hidden window of the frame's size with a window renderer of the kind asked for, as the desktop makes it.
 class Window {
 public:
-    explicit Window(const View& view) {
+    Window(const View& view, RendererKind kind) : mView(view), mKind(kind) {
         const Size frame = view.getFrameSize();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
         mWindow = SDL_CreateWindow("Orvello", 0, 0, static_cast<int>(frame.width), static_cast<int>(frame.height),
                                    SDL_WINDOW_HIDDEN);
-        if (mWindow) mSdl = SDL_CreateRenderer(mWindow, -1, 0);
-        if (mSdl) mRenderer = std::make_unique<sdl::SdlRenderer>(mSdl, view);
+        if (mWindow && kind == RendererKind::Gl) mSdl = SDL_CreateRenderer(mWindow, -1, 0);
+        if (mWindow && (mSdl || kind == RendererKind::Software)) mRenderer = another();
     }
     ~Window() {
         mRenderer.reset();
@@ -62,17 +69,24 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    sdl::SdlRenderer* renderer() const { return mRenderer.get(); }
-    SDL_Renderer* sdlRenderer() const { return mSdl; }
+    sdl::WindowRenderer* renderer() const { return mRenderer.get(); }
+    // A renderer of the same kind on the same window, which has drawn nothing yet.
+    std::unique_ptr<sdl::WindowRenderer> another() const {
+        if (mKind == RendererKind::Gl) return std::make_unique<sdl::SdlRenderer>(mSdl, mView);
+        return std::make_unique<sdl::SoftwareWindowRenderer>(mWindow, mView);
+    }
+    SDL_Window* window() const { return mWindow; }
     std::string driverName() const {
         SDL_RendererInfo info{};
         return mSdl && SDL_GetRendererInfo(mSdl, &info) == 0 ? info.name : "";
     }
 
 private:
+    const View& mView;
+    RendererKind mKind;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mSdl = nullptr;
-    std::unique_ptr<sdl::SdlRenderer> mRenderer;
+    std::unique_ptr<sdl::WindowRenderer> mRenderer;
 };
 
 struct Difference {
@@ -97,6 +111,62 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
     d.farShare = static_cast<double>(farCount) / static_cast<double>(pixels);
     return d;
 }
+
+// A scene with something of each kind a frame can change: a picture (over a turned one), a clipped
+// panel's child, a clip that draws nothing itself, a bar that shows a growing share of a picture, a text.
+struct ChangingScene {
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 180));
+    RefPtr<Texture2D> rampTexture;
+    Sprite* sprite = nullptr;
+    LayerColor* inside = nullptr;
+    ui::Layout* frame = nullptr;
+    Sprite* bar = nullptr;
+    Label* text = nullptr;
+
+    explicit ChangingScene(Scene* scene) {
+        sprite = Sprite::createWithTexture(texture.get());
+        sprite->setScale(6);
+        sprite->setOpacity(150);
+        sprite->setPosition({200.5f, 300.5f});
+        scene->addChild(sprite);
+        ui::Layout* panel = ui::Layout::create();
+        panel->setContentSize({200, 200});
+        panel->setPosition({400, 700});
+        panel->setClippingEnabled(true);
+        panel->setBackGroundColor({30, 30, 30, 120});
+        inside = LayerColor::create({250, 200, 10, 255}, 120, 120);
+        inside->setPosition({150, 150});
+        panel->addChild(inside);
+        scene->addChild(panel);
+        // A clipping box that draws nothing itself: when it grows, only its clip changes.
+        frame = ui::Layout::create();
+        frame->setContentSize({100, 100});
+        frame->setPosition({50, 800});
+        frame->setClippingEnabled(true);
+        frame->addChild(LayerColor::create({200, 30, 90, 255}, 250, 250));
+        scene->addChild(frame);
+        // A bar that shows a growing share of a picture from its left edge, as the clock does.
+        std::vector<std::uint8_t> ramp(64 * 4 * 4);
+        for (std::size_t i = 0; i < ramp.size(); i += 4)
+            ramp[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4), ramp[i + 3] = 255;
+        rampTexture = Texture2D::createWithPixels(64, 4, ramp);
+        bar = Sprite::createWithTexture(rampTexture.get());
+        bar->setAnchorPoint({0, 0.5f});
+        bar->setScale(7.3f, 5);
+        bar->setPosition({30.3f, 600});
+        bar->setTextureRect({0, 0, 40, 4});
+        scene->addChild(bar);
+        // A turned picture under where the first one moves: drawn again in part, as triangles.
+        Sprite* turned = Sprite::createWithTexture(rampTexture.get());
+        turned->setScale(3, 12);
+        turned->setRotation(33);
+        turned->setPosition({240, 330});
+        scene->addChild(turned);
+        text = Label::createWithTTF("Before", "fonts/firasans.ttf", 50);
+        text->setPosition({360, 1100});
+        scene->addChild(text);
+    }
+};
 
 class WindowMatch : public ::testing::Test {
 protected:
@@ -128,32 +198,49 @@ protected:
         return WGame::getGame();
     }
 
-    // Draws the current frame through both renderers; fails, and leaves both pictures for a look, when
-    // they differ by more than filtering and rounding explain.
+    // Draws the current frame through each window renderer and the headless one; fails, and leaves the
+    // pictures for a look, when GL's differs by more than filtering and rounding explain or the software
+    // one's differs at all.
     void expectWindowMatches(const std::string& what) {
         const View& view = *Director::getInstance()->getView();
-        Window window(view);
-        ASSERT_NE(window.renderer(), nullptr) << "no window: " << SDL_GetError();
-        // SDL's own software renderer samples the nearest texel; the window the player gets draws with GL.
-        ASSERT_NE(window.driverName(), "software")
-            << "no GL renderer for the offscreen window (Mesa's EGL and DRI drivers)";
         SoftwareRenderer soft(view);
         Director::getInstance()->render(soft);
-        Director::getInstance()->render(*window.renderer());
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> shown;
-        ASSERT_TRUE(window.renderer()->readFrame(w, h, shown)) << SDL_GetError();
-        ASSERT_EQ(w, soft.getWidth());
-        ASSERT_EQ(h, soft.getHeight());
-        const Difference d = compare(shown, soft.getPixels());
-        const bool close = d.mean < 1.0 && d.farShare < 0.0002;
-        EXPECT_TRUE(close) << what << ": mean difference " << d.mean << ", " << d.farShare * 100
-                           << " % of pixels off by more than " << Difference::far << "; see window-match-" << what
-                           << "-{window,headless}.png in " << fs::current_path();
-        if (!close || std::getenv("ORVELLO_KEEP_SHOTS")) {
-            writePng("window-match-" + what + "-window.png", w, h, shown);
-            soft.savePng("window-match-" + what + "-headless.png");
+        for (RendererKind kind : {RendererKind::Gl, RendererKind::Software}) {
+            SCOPED_TRACE(nameOf(kind));
+            Window window(view, kind);
+            ASSERT_NE(window.renderer(), nullptr) << "no window: " << SDL_GetError();
+            // SDL's own software renderer samples the nearest texel; the window the player gets draws with GL.
+            if (kind == RendererKind::Gl) {
+                ASSERT_NE(window.driverName(), "software")
+                    << "no GL renderer for the offscreen window (Mesa's EGL and DRI drivers)";
+            }
+            Director::getInstance()->render(*window.renderer());
+            int w = 0, h = 0;
+            std::vector<std::uint8_t> shown;
+            ASSERT_TRUE(window.renderer()->readFrame(w, h, shown)) << SDL_GetError();
+            ASSERT_EQ(w, soft.getWidth());
+            ASSERT_EQ(h, soft.getHeight());
+            const Difference d = compare(shown, soft.getPixels());
+            const bool close = kind == RendererKind::Gl ? d.mean < 1.0 && d.farShare < 0.0002 : d.mean == 0;
+            const std::string name = "window-match-" + what + "-" + nameOf(kind);
+            EXPECT_TRUE(close) << what << ": mean difference " << d.mean << ", " << d.farShare * 100
+                               << " % of pixels off by more than " << Difference::far << "; see " << name
+                               << "-{window,headless}.png in " << fs::current_path();
+            if (!close || std::getenv("ORVELLO_KEEP_SHOTS")) {
+                writePng(name + "-window.png", w, h, shown);
+                soft.savePng(name + "-headless.png");
+            }
         }
+    }
+
+    // The engine started on a ChangingScene over stripes, stepped once.
+    std::unique_ptr<ChangingScene> startChangingScene() {
+        startEngine();
+        Scene* scene = stripedScene();
+        auto changing = std::make_unique<ChangingScene>(scene);
+        Director::getInstance()->runWithScene(scene);
+        mDriver->step();
+        return changing;
     }
 
     // A white frame with six coloured stripes across it.
@@ -300,94 +387,123 @@ TEST_F(WindowMatch, ClockBarIsTealThenPulsesRed) {
     expectWindowMatches("clock-low");
 }
 
-// A frame drawn again only where it changed shows what the frame drawn whole shows, pixel for pixel:
-// moved pictures, new text, a clipped panel's child, and nothing changed at all.
-TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
-    startEngine();
-    Scene* scene = stripedScene();
-    RefPtr<Texture2D> texture = Texture2D::createWithPixels(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 180));
-    Sprite* sprite = Sprite::createWithTexture(texture.get());
-    sprite->setScale(6);
-    sprite->setOpacity(150);
-    sprite->setPosition({200.5f, 300.5f});
-    scene->addChild(sprite);
-    ui::Layout* panel = ui::Layout::create();
-    panel->setContentSize({200, 200});
-    panel->setPosition({400, 700});
-    panel->setClippingEnabled(true);
-    panel->setBackGroundColor({30, 30, 30, 120});
-    LayerColor* inside = LayerColor::create({250, 200, 10, 255}, 120, 120);
-    inside->setPosition({150, 150});
-    panel->addChild(inside);
-    scene->addChild(panel);
-    // A clipping box that draws nothing itself: when it grows, only its clip changes.
-    ui::Layout* frame = ui::Layout::create();
-    frame->setContentSize({100, 100});
-    frame->setPosition({50, 800});
-    frame->setClippingEnabled(true);
-    frame->addChild(LayerColor::create({200, 30, 90, 255}, 250, 250));
-    scene->addChild(frame);
-    // A bar that shows a growing share of a picture from its left edge, as the clock does.
-    std::vector<std::uint8_t> ramp(64 * 4 * 4);
-    for (std::size_t i = 0; i < ramp.size(); i += 4)
-        ramp[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4), ramp[i + 3] = 255;
-    RefPtr<Texture2D> rampTexture = Texture2D::createWithPixels(64, 4, ramp);
-    Sprite* bar = Sprite::createWithTexture(rampTexture.get());
-    bar->setAnchorPoint({0, 0.5f});
-    bar->setScale(7.3f, 5);
-    bar->setPosition({30.3f, 600});
-    bar->setTextureRect({0, 0, 40, 4});
-    scene->addChild(bar);
-    Label* text = Label::createWithTTF("Before", "fonts/firasans.ttf", 50);
-    text->setPosition({360, 1100});
-    scene->addChild(text);
-    Director::getInstance()->runWithScene(scene);
-    mDriver->step();
+std::vector<std::uint8_t> frameOf(sdl::WindowRenderer& renderer) {
+    Director::getInstance()->render(renderer);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(renderer.readFrame(w, h, rgba));
+    return rgba;
+}
 
+// A frame drawn again only where it changed shows what the frame drawn whole shows, pixel for pixel,
+// through either window renderer: moved pictures, new text, a clipped panel's child, and nothing changed.
+TEST_F(WindowMatch, FrameDrawnAgainWhereItChangedIsTheWholeFrame) {
+    for (RendererKind kind : {RendererKind::Gl, RendererKind::Software}) {
+        SCOPED_TRACE(nameOf(kind));
+        const std::unique_ptr<ChangingScene> changing = startChangingScene();
+        ChangingScene& sc = *changing;
+
+        const View& view = *Director::getInstance()->getView();
+        Window kept(view, kind);
+        ASSERT_NE(kept.renderer(), nullptr) << "no window: " << SDL_GetError();
+        frameOf(*kept.renderer());
+        const long whole = kept.renderer()->getRedrawnPixels();
+
+        const struct {
+            const char* what;
+            std::function<void()> change;
+            bool drawsNothing = false;
+            // clang-format off
+        } steps[] = {
+            {"a picture moved", [&] { sc.sprite->setPosition({260.25f, 340.75f}); }},
+            {"new text", [&] { sc.text->setString("After, longer"); }},
+            {"a clipped child moved", [&] { sc.inside->setPosition({-40, 20}); }},
+            {"a clip grew", [&] { sc.frame->setContentSize({180, 160}); }},
+            {"a bar grew by less than reaches another pixel", [&] { sc.bar->setTextureRect({0, 0, 40.01f, 4}); }, true},
+            {"a bar grew by pixels", [&] { sc.bar->setTextureRect({0, 0, 43.5f, 4}); }},
+            {"a bar grew by a little more", [&] { sc.bar->setTextureRect({0, 0, 43.6f, 4}); }},
+            {"nothing changed", [] {}, true},
+        };
+        // clang-format on
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            const std::vector<std::uint8_t> partly = frameOf(*kept.renderer());
+            EXPECT_LT(kept.renderer()->getRedrawnPixels(), whole / 4) << "drawn again where it changed only";
+            if (step.drawsNothing) {
+                EXPECT_EQ(kept.renderer()->getRedrawnPixels(), 0);
+            }
+            const std::vector<std::uint8_t> full = frameOf(*kept.another());
+            ASSERT_EQ(partly.size(), full.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < full.size(); ++i) differing += partly[i] != full[i];
+            EXPECT_EQ(differing, 0u);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The software window hands the window's surface the pixels a frame drew again and nothing else: what
+// was there stays elsewhere, a frame that changed nothing hands nothing, and a lost window gets all.
+TEST_F(WindowMatch, SoftwareWindowHandsOnlyTheChangedPixelsToTheWindow) {
+    const std::unique_ptr<ChangingScene> changing = startChangingScene();
     const View& view = *Director::getInstance()->getView();
-    Window kept(view);
-    ASSERT_NE(kept.renderer(), nullptr) << "no window: " << SDL_GetError();
-    auto frameOf = [](sdl::SdlRenderer& renderer) {
-        Director::getInstance()->render(renderer);
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(renderer.readFrame(w, h, rgba));
+    Window window(view, RendererKind::Software);
+    ASSERT_NE(window.renderer(), nullptr) << "no window: " << SDL_GetError();
+    sdl::WindowRenderer& renderer = *window.renderer();
+
+    // What the window's surface holds, as RGBA.
+    auto surface = [&] {
+        SDL_Surface* s = SDL_GetWindowSurface(window.window());
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s->w) * s->h * 4);
+        SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                          s->w * 4);
         return rgba;
     };
-    frameOf(*kept.renderer());
-    const long whole = kept.renderer()->getRedrawnPixels();
-
-    const struct {
-        const char* what;
-        std::function<void()> change;
-        bool drawsNothing = false;
-        // clang-format off
-    } steps[] = {
-        {"a picture moved", [&] { sprite->setPosition({260.25f, 340.75f}); }},
-        {"new text", [&] { text->setString("After, longer"); }},
-        {"a clipped child moved", [&] { inside->setPosition({-40, 20}); }},
-        {"a clip grew", [&] { frame->setContentSize({180, 160}); }},
-        {"a bar grew by less than reaches another pixel", [&] { bar->setTextureRect({0, 0, 40.01f, 4}); }, true},
-        {"a bar grew by pixels", [&] { bar->setTextureRect({0, 0, 43.5f, 4}); }},
-        {"a bar grew by a little more", [&] { bar->setTextureRect({0, 0, 43.6f, 4}); }},
-        {"nothing changed", [] {}, true},
+    // Marks every pixel of the surface with a colour the scene never draws.
+    const std::uint8_t mark[4] = {255, 0, 255, 255};
+    auto markSurface = [&] {
+        SDL_Surface* s = SDL_GetWindowSurface(window.window());
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, mark[0], mark[1], mark[2]));
     };
-    // clang-format on
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        const std::vector<std::uint8_t> partly = frameOf(*kept.renderer());
-        EXPECT_LT(kept.renderer()->getRedrawnPixels(), whole / 4) << "drawn again where it changed only";
-        if (step.drawsNothing) {
-            EXPECT_EQ(kept.renderer()->getRedrawnPixels(), 0);
-        }
-        sdl::SdlRenderer fresh(kept.sdlRenderer(), view);
-        const std::vector<std::uint8_t> full = frameOf(fresh);
-        ASSERT_EQ(partly.size(), full.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < full.size(); ++i) differing += partly[i] != full[i];
-        EXPECT_EQ(differing, 0u);
+    auto isMark = [&](const std::vector<std::uint8_t>& rgba, std::size_t i) {
+        return std::equal(mark, mark + 3, rgba.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+
+    const std::vector<std::uint8_t> before = frameOf(renderer);
+    renderer.present();
+    ASSERT_EQ(surface(), before) << "the first frame is handed whole";
+
+    markSurface();
+    changing->sprite->setPosition({260.25f, 340.75f});
+    const std::vector<std::uint8_t> after = frameOf(renderer);
+    renderer.present();
+    const std::vector<std::uint8_t> shown = surface();
+    ASSERT_EQ(shown.size(), after.size());
+    std::size_t marked = 0, wrong = 0, changedButNotShown = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+        const bool kept = isMark(shown, i);
+        marked += kept;
+        wrong += !kept && !std::equal(shown.begin() + static_cast<std::ptrdiff_t>(i),
+                                      shown.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                                      after.begin() + static_cast<std::ptrdiff_t>(i));
+        changedButNotShown += kept && !std::equal(before.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  before.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                                                  after.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    EXPECT_EQ(wrong, 0u) << "what is handed over is the frame";
+    EXPECT_EQ(changedButNotShown, 0u) << "every changed pixel is handed over";
+    EXPECT_GT(marked, shown.size() / 4 * 9 / 10) << "the rest is not handed over";
+
+    frameOf(renderer);
+    renderer.present();
+    EXPECT_EQ(surface(), shown) << "nothing changed: nothing handed over";
+
+    renderer.invalidate();
+    EXPECT_EQ(frameOf(renderer), after);
+    renderer.present();
+    EXPECT_EQ(surface(), after) << "a lost window gets the whole frame";
 }
 
 }  // namespace

@@ -83,3 +83,31 @@ TEST(Window, SleepsUntilTheNextFrameAndFurtherUntilTheEngineHasWork) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(sdl::sleepBeforeStep(c.untilFrame, c.toWork, c.sinceStep), c.sleep) << c.what;
 }
+
+TEST(Window, RendererChoice) {
+    using sdl::RendererKind;
+    const RendererKind gl = RendererKind::Gl, software = RendererKind::Software;
+    struct Case {
+        RendererKind asked;
+        sdl::GlFacts facts;  // forced to software, GPU device, on X11, X server's direct rendering
+        RendererKind chosen;
+        const char* what;
+    } const cases[] = {
+        {RendererKind::Auto, {false, true, true, true}, gl, "an X server with DRI and a GPU"},
+        {RendererKind::Auto, {false, true, false, false}, gl, "a GPU, not on X (Wayland, no display)"},
+        {RendererKind::Auto, {false, false, true, true}, software, "no GPU device to reach"},
+        {RendererKind::Auto, {false, true, true, false}, software, "an X server without DRI, as Xvfb"},
+        {RendererKind::Auto, {true, true, true, true}, software, "LIBGL_ALWAYS_SOFTWARE"},
+        {gl, {false, false, true, false}, gl, "GL asked for"},
+        {software, {false, true, true, true}, software, "software asked for"},
+    };
+    for (const Case& c : cases) {
+        const sdl::RendererChoice choice = sdl::chooseRenderer(c.asked, c.facts);
+        EXPECT_EQ(choice.kind, c.chosen) << c.what;
+        EXPECT_FALSE(choice.reason.empty()) << c.what;
+    }
+    RendererKind kind = gl;
+    for (const char* bad : {"", "GL", "soft", "auto "}) EXPECT_FALSE(sdl::parseRendererKind(bad, kind)) << bad;
+    EXPECT_TRUE(sdl::parseRendererKind("software", kind));
+    EXPECT_EQ(kind, software);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameRecorder.h"
 #include "engine/Renderer.h"
 
 #include <string>
@@ -25,6 +26,11 @@ class SoftwareRenderer : public Renderer {
 public:
     explicit SoftwareRenderer(const View& view);
 
+    // Limits the next frames to the pixels of `area` (null: the whole frame): beginFrame clears only
+    // those, and what is drawn changes only those, to the same values as when drawn whole, as long as
+    // the frame keeps its size; the rest keeps the last frame's pixels.
+    void setScissor(const PixelBox* area);
+
     void beginFrame(Color4F clearColor) override;
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
                        const std::uint16_t* indices, std::size_t indexCount) override;
@@ -44,6 +50,8 @@ private:
     struct PixelRect {
         int x0, y0, x1, y1;  // half-open
     };
+    // The pixels the clips in force leave open; drawableArea is that within the scissor.
+    PixelRect clipArea() const;
     PixelRect drawableArea() const;
     bool uprightQuad(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices);
     void triangle(const Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c);
@@ -54,6 +62,8 @@ private:
     int mHeight = 0;
     std::vector<std::uint8_t> mPixels;
     std::vector<PixelRect> mClips;
+    bool mScissored = false;
+    PixelRect mScissor{0, 0, 0, 0};
     std::vector<raster::TexelPair> mColumns;  // the texels of each column of the quad being filled
 };
 

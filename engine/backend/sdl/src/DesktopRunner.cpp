@@ -10,6 +10,7 @@
 #include "engine/View.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SoftwareWindowRenderer.h"
 
 #include "QuietStderr.h"
 
@@ -90,7 +91,7 @@ KeyCode translateKey(SDL_Keycode key) {
     }
 }
 
-bool saveScreenshot(const SdlRenderer& renderer, const std::string& path) {
+bool saveScreenshot(const WindowRenderer& renderer, const std::string& path) {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     if (!renderer.readFrame(width, height, rgba)) {
@@ -145,16 +146,22 @@ using SdlRendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRender
 class WindowLoop {
 public:
     WindowLoop(Application& app, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* sdlRenderer)
-        : mApp(app), mOptions(options), mWindow(window), mSdlRenderer(sdlRenderer), mPlatform(options.language) {
+        : mApp(app), mOptions(options), mWindow(window), mPlatform(options.language) {
         mDirector = Director::getInstance();
-        SDL_GetRendererOutputSize(sdlRenderer, &mPixelsW, &mPixelsH);
         auto view = std::make_unique<WindowView>();
-        view->setFrameSize({static_cast<float>(mPixelsW), static_cast<float>(mPixelsH)});
         view->setTitle(options.title);
         mView = view.get();
+        // The view goes to the director first: the renderer is made for it, the frame size set once
+        // the renderer tells the window's pixels.
         mDirector->setView(std::move(view));
-        auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, *mView);
+        std::unique_ptr<WindowRenderer> renderer;
+        if (sdlRenderer)
+            renderer = std::make_unique<SdlRenderer>(sdlRenderer, *mView);
+        else
+            renderer = std::make_unique<SoftwareWindowRenderer>(window, *mView);
         mRenderer = renderer.get();
+        mRenderer->getOutputSize(mPixelsW, mPixelsH);
+        mView->setFrameSize({static_cast<float>(mPixelsW), static_cast<float>(mPixelsH)});
         mDirector->setRenderer(std::move(renderer));
         mDirector->setAudio(std::make_unique<SdlAudio>());
         mDirector->setFontRasterizer(std::make_unique<FreeTypeFonts>());
@@ -190,12 +197,11 @@ private:
     Application& mApp;
     const DesktopOptions& mOptions;
     SDL_Window* mWindow;
-    SDL_Renderer* mSdlRenderer;
     DesktopPlatform mPlatform;
     Director* mDirector = nullptr;
     EventDispatcher* mEvents = nullptr;
     View* mView = nullptr;
-    SdlRenderer* mRenderer = nullptr;
+    WindowRenderer* mRenderer = nullptr;
     int mPixelsW = 0, mPixelsH = 0;
     int mExitCode = 0;
     bool mRunning = false;
@@ -223,7 +229,6 @@ void WindowLoop::handle(const SDL_Event& e) {
         case SDL_KEYDOWN: onKey(e.key, true); break;
         case SDL_KEYUP: onKey(e.key, false); break;
         case SDL_TEXTINPUT:
-            mRenderer->invalidate();
             mDirector->markSceneChanged();
             mEvents->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, e.text.text);
             break;
@@ -232,9 +237,9 @@ void WindowLoop::handle(const SDL_Event& e) {
     }
 }
 
-// Input and window events may change what is shown: each calls for a new, whole frame.
+// Input may change what is shown: it calls for a frame (drawn again where it changed). A window event
+// may have lost the window's contents: it calls for a whole one.
 void WindowLoop::onMouseButton(const SDL_MouseButtonEvent& e, bool down) {
-    mRenderer->invalidate();
     mDirector->markSceneChanged();
     if (e.button != SDL_BUTTON_LEFT) return;
     if (down) {
@@ -253,7 +258,6 @@ void WindowLoop::onMouseMotion(const SDL_MouseMotionEvent& e) {
 }
 
 void WindowLoop::onKey(const SDL_KeyboardEvent& e, bool down) {
-    mRenderer->invalidate();
     mDirector->markSceneChanged();
     if (!down) {
         mEvents->dispatchKey(EventKeyboard::Kind::Released, translateKey(e.keysym.sym));
@@ -281,7 +285,7 @@ void WindowLoop::onWindow(const SDL_WindowEvent& e) {
             }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            SDL_GetRendererOutputSize(mSdlRenderer, &mPixelsW, &mPixelsH);
+            mRenderer->getOutputSize(mPixelsW, mPixelsH);
             mView->setFrameSize({static_cast<float>(mPixelsW), static_cast<float>(mPixelsH)});
             break;
         default: break;
@@ -397,10 +401,17 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         log("desktop: cannot open a window: %s", SDL_GetError());
         return 1;
     }
-    SdlRendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC), &SDL_DestroyRenderer);
-    if (renderer == nullptr) {
-        log("desktop: cannot draw in the window: %s", SDL_GetError());
-        return 1;
+    const RendererChoice choice = chooseRenderer(options.renderer, probeGlFacts(window.get()));
+    log("renderer: %s (%s)", choice.kind == RendererKind::Software ? "software" : "gl", choice.reason.c_str());
+    // The software renderer has no vsync to wait for: the loop's own pacing (60 Hz where the display
+    // tells no rate) holds it.
+    SdlRendererPtr renderer(nullptr, &SDL_DestroyRenderer);
+    if (choice.kind == RendererKind::Gl) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+        if (renderer == nullptr) {
+            log("desktop: cannot draw in the window: %s", SDL_GetError());
+            return 1;
+        }
     }
     WindowLoop loop(app, options, window.get(), renderer.get());
     return loop.run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/sdl/RendererChoice.h"
 
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ struct DesktopOptions {
     // Logged, with exit code 1, when SDL finds no display and falls back to drawing nowhere (unless
     // SDL_VIDEODRIVER asks for such a driver on purpose).
     std::string noDisplayMessage = "no display found";
+    // Which renderer draws the window (auto: see chooseRenderer).
+    RendererKind renderer = RendererKind::Auto;
     // Runs right after the app's launch hook, before the first frame.
     std::function<void()> onLaunched;
 };

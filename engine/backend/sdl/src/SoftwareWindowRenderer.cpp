@@ -1,0 +1,89 @@
+#include "engine/sdl/SoftwareWindowRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/View.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+SoftwareWindowRenderer::SoftwareWindowRenderer(SDL_Window* window, const View& view)
+    : mWindow(window), mView(view), mPainter(view), mRecorder(view) {
+    // Left to itself SDL backs a window's surface with a GL texture where it can, which would load the
+    // very GL this renderer is here to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+void SoftwareWindowRenderer::beginFrame(Color4F clearColor) {
+    mClear = clearColor;
+    // The painter's frame is the view's frame, as the headless screenshots have it.
+    const Size frame = mView.getFrameSize();
+    mRecorder.begin(clearColor, std::max(1, static_cast<int>(frame.width)),
+                    std::max(1, static_cast<int>(frame.height)));
+}
+
+void SoftwareWindowRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                                           const std::uint16_t* indices, std::size_t indexCount) {
+    mRecorder.addTriangles(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void SoftwareWindowRenderer::endFrame() {
+    mDamage = mRecorder.damage();
+    if (!mDamage.isEmpty()) {
+        mPainter.setScissor(&mDamage);
+        mPainter.beginFrame(mClear);
+        mRecorder.replay(mPainter, mDamage);
+        mPainter.endFrame();
+        mPainter.setScissor(nullptr);
+        mUnshown.push_back(mDamage);
+    }
+    mRecorder.keep();
+}
+
+void SoftwareWindowRenderer::present() {
+    if (mUnshown.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr) {
+        log("desktop: the window has no surface to draw on: %s", SDL_GetError());
+        mUnshown.clear();
+        return;
+    }
+    // The surface follows the window at once, the frame only from the next one: what both have.
+    const int w = std::min(surface->w, mPainter.getWidth()), h = std::min(surface->h, mPainter.getHeight());
+    std::vector<SDL_Rect> rects;
+    rects.reserve(mUnshown.size());
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const std::uint8_t* pixels = mPainter.getPixels().data();
+    const int pitch = mPainter.getWidth() * 4;
+    for (const PixelBox& box : mUnshown) {
+        const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+        const int x1 = std::min(box.x + box.w, w), y1 = std::min(box.y + box.h, h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y0) * surface->pitch +
+                   x0 * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGBA32,
+                          pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0 * 4, pitch, surface->format->format, to,
+                          surface->pitch);
+        rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    mUnshown.clear();
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SoftwareWindowRenderer::getOutputSize(int& width, int& height) const {
+    SDL_GetWindowSizeInPixels(mWindow, &width, &height);
+}
+
+bool SoftwareWindowRenderer::readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
+    width = mPainter.getWidth();
+    height = mPainter.getHeight();
+    rgba = mPainter.getPixels();
+    if (rgba.empty()) return false;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine::sdl
