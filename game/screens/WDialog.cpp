@@ -20,6 +20,18 @@ using namespace engine;
 
 namespace {
 
+// Every button below root, breadth-first.
+template <class Visit>
+void forEachButton(Node* root, Visit visit) {
+    std::deque<Node*> queue{root};
+    while (!queue.empty()) {
+        Node* node = queue.front();
+        queue.pop_front();
+        if (auto* button = dynamic_cast<ui::Button*>(node)) visit(button);
+        for (Node* child : node->getChildren()) queue.push_back(child);
+    }
+}
+
 // A touch listener that claims every touch that reaches it.
 void swallowTouches(Node* node) {
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
@@ -66,19 +78,36 @@ void WDialog::loadFromFile(const std::string& path) {
     swallowTouches(mBackgroundLayer);
     if (layout) addChild(layout, 1);
     applyOnButtonClicked();
+    backKeyPressesWayOut();
+}
+
+void WDialog::backKeyPressesWayOut() {
+    // The way out: a close button, or the one button of a message that has nothing else to choose.
+    std::string wayOut;
+    int buttons = 0;
+    forEachButton(this, [&](const ui::Button* node) {
+        ++buttons;
+        if (node->getName() == "BTN_CLOSE" || (node->getName() == "BTN_OK" && wayOut.empty())) wayOut = node->getName();
+    });
+    if (wayOut.empty() || (wayOut == "BTN_OK" && buttons > 1)) {
+        if (mBackKey) Director::getInstance()->getEventDispatcher()->removeEventListener(mBackKey.get());
+        mBackKey = nullptr;
+        return;
+    }
+    // As a tap on it, so that whatever that button does (a reward taken, a callback) happens too.
+    onBackKey([this, wayOut] {
+        auto* button = WUtils::getChild<ui::Button>(this, wayOut, true);
+        if (button == nullptr || !button->isVisible() || !button->isEnabled()) return;
+        RefPtr<WDialog> keep(this);
+        onButtonClicked(button);
+    });
 }
 
 void WDialog::applyOnButtonClicked() {
-    std::deque<Node*> queue{this};
-    while (!queue.empty()) {
-        Node* node = queue.front();
-        queue.pop_front();
-        if (auto* button = dynamic_cast<ui::Button*>(node)) {
-            button->setPressedActionEnabled(true);
-            button->addClickEventListener([this, button](Ref*) { onButtonClicked(button); });
-        }
-        for (Node* child : node->getChildren()) queue.push_back(child);
-    }
+    forEachButton(this, [this](ui::Button* button) {
+        button->setPressedActionEnabled(true);
+        button->addClickEventListener([this, button](Ref*) { onButtonClicked(button); });
+    });
 }
 
 void WDialog::dismiss() {

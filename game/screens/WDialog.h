@@ -47,6 +47,10 @@ public:
                                 std::function<void(bool)> callback);
 
 protected:
+    // Set at each load: the back key presses the layout's "BTN_CLOSE", or the "BTN_OK" of a layout with no
+    // other button. A dialog with another way back sets it with onBackKey after loading.
+    void backKeyPressesWayOut();
+
     WDialogManager* mManager = nullptr;
     engine::LayerColor* mBackgroundLayer = nullptr;  // child
     engine::RefPtr<engine::EventListenerKeyboard> mBackKey;

@@ -18,6 +18,7 @@
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
+#include "shop/WInappDialog.h"
 
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
@@ -425,6 +426,18 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     tapNode(WUtils::getChildByNameRecursevly(topDialog(), "BTN_OK"));
     EXPECT_EQ(user()->getIntData(WSave::Energy), before + 20);
     EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 0) << "the ladder wraps from the seventh step";
+
+    // Escape takes the day's energy as the button does, then closes the reward message.
+    mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    now += 86400;
+    WDailyBonusDialog::checkAndShow();
+    mDriver->advance(0.5f);
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_EQ(user()->getIntData(WSave::Energy), before + 20 + 4);
+    ASSERT_NE(dynamic_cast<WInappDialog*>(topDialog()), nullptr);
+    mDriver->advance(0.5f);
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_EQ(topDialog(), nullptr);
     WClock::set({});
 }
 

@@ -14,6 +14,7 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -208,6 +209,19 @@ TEST_F(LevelTest, PauseDialogHoldsTheClockAndLeadsOnward) {
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_NE(exits[0].find("\"complete\":1"), std::string::npos) << exits[0];
     EXPECT_NE(exits[0].find("\"current_word\":\"" + WUtils::toU8String(mScene->getWord()) + "\""), std::string::npos);
+}
+
+TEST_F(LevelTest, EscapeClosesTheShopDialogThenPausesTheLevel) {
+    openLevel();
+    tapButton(mScene->getGameLayer(), "BTN_SHOP");
+    mDriver->advance(0.5f);
+    ASSERT_NE(dynamic_cast<WShopDialog*>(topDialog()), nullptr);
+    mDriver->strokeKey(KeyCode::Escape);
+    EXPECT_EQ(topDialog(), nullptr);
+    mDriver->strokeKey(KeyCode::Escape);
+    auto* pause = dynamic_cast<WGameDialog*>(topDialog());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isPause());
 }
 
 TEST_F(LevelTest, KeyboardTypesLettersAndTakesTheLastOneBack) {

@@ -212,3 +212,67 @@ TEST_F(DialogTest, RestartCoversTheScreenWithWhiteAroundOnRestart) {
     mDriver->advance(0.3f);
     EXPECT_EQ(scene->getOverlay()->getOpacity(), 0);
 }
+
+// The back key (Escape) of the shipped dialogs: the way out where there is one, pressed as a tap would
+// press it, on the top dialog only; a choice with no way out is left to the player.
+class DialogBackKeyTest : public GameFixture {
+protected:
+    struct Recording : WDialog {
+        std::vector<std::string> pressed;
+        void onButtonClicked(ui::Button* button) override { pressed.push_back(button->getName()); }
+    };
+    void SetUp() override {
+        useBuiltAssets();
+        std::string error;
+        auto desc = layoutc::parseLayoutXml(kButtons, "buttons.xml", {}, error);
+        ASSERT_TRUE(desc) << error;
+        const std::vector<std::uint8_t> bytes = layout::encode(*desc);
+        writeAsset("test/ok_among_choices.csb", std::string(bytes.begin(), bytes.end()));
+        load();
+        mScene = WScene::createScene<CountingScene>();
+        mGame->registerScene("screen", mScene);
+        Director::getInstance()->runWithScene(mScene);
+        mGame->changeScene("screen", "");
+        mDriver->advance(0.3f);
+    }
+    Recording* show(const std::string& layout) {
+        auto* dialog = createObject<Recording>();
+        dialog->loadFromFile(layout);
+        mScene->showDialog(dialog);
+        mDriver->advance(0.5f);
+        return dialog;
+    }
+
+    CountingScene* mScene = nullptr;
+};
+
+TEST_F(DialogBackKeyTest, PressesTheWayOutOfTheTopDialogOnly) {
+    const struct {
+        const char* layout;
+        std::vector<std::string> pressed;
+    } cases[] = {
+        {"interface/shop/msg_box_shop.csb", {"BTN_CLOSE"}},
+        {"interface/shop/msg_box_friends.csb", {"BTN_CLOSE"}},
+        {"interface/episode_selection/msg_box_more_stars.csb", {"BTN_CLOSE"}},
+        {"interface/episodes/msg_box/rate.csb", {"BTN_CLOSE"}},
+        {"interface/shop/msg_box_inapp.csb", {"BTN_OK"}},
+        {"interface/shop/msg_box_daily.csb", {"BTN_OK"}},
+        {"interface/play_menu/daily_bonus.csb", {"BTN_OK"}},
+        {"interface/dialogs/msg_box_ok.csb", {"BTN_OK"}},
+        {"interface/dialogs/msg_box_yes_no.csb", {}},
+        {"interface/episode_selection/msg_box_unlock.csb", {}},
+        {"interface/episodes/msg_box/win.csb", {}},
+        {"interface/episodes/msg_box/reset_time.csb", {}},
+        {"interface/episodes/msg_box/win_time_attack.csb", {}},
+        {"test/ok_among_choices.csb", {}},
+    };
+    for (const auto& c : cases) {
+        Recording* below = show("interface/shop/msg_box_shop.csb");
+        Recording* top = show(c.layout);
+        mDriver->strokeKey(KeyCode::Escape);
+        EXPECT_EQ(top->pressed, c.pressed) << c.layout;
+        EXPECT_TRUE(below->pressed.empty()) << c.layout << ": the dialog underneath heard it";
+        EXPECT_EQ(mScene->backs, 0) << c.layout << ": the screen heard it";
+        mScene->getDialogManager()->dismissAll();
+    }
+}
