@@ -55,6 +55,7 @@ void WShopScene::updateShop() {
 
 void WShopScene::onEnter() {
     WScene::onEnter();
+    mAfterLogin.forget();  // a log-in of an earlier visit
     updateShop();
     WJSONMaker record;
     record.set("source", "scene");
@@ -65,8 +66,9 @@ void WShopScene::update(float dt) {
     WScene::update(dt);
     for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
         updateTimer(itemId, WUtils::getChildByNameRecursevly(mRoot, rowName));
+    mAfterLogin.update();
 }
 
-void WShopScene::onButtonClicked(ui::Button* button) { onRowButton(button); }
+void WShopScene::onButtonClicked(ui::Button* button) { mAfterLogin.onRowButton(button); }
 
 void WShopScene::doBack() { WGame::getGame()->changeScene(WConsts::SPLAY, "cross"); }

@@ -47,4 +47,5 @@ public:
 private:
     engine::Node* mRoot = nullptr;
     engine::RefPtr<engine::EventListenerCustom> mListener;
+    WAfterLogin mAfterLogin;
 };

@@ -47,3 +47,18 @@ enum class RowsAt { Top, Middle };
 void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
 
 }  // namespace WShop
+
+// A tap on a social row while its network is logged out only starts the log-in. The shop that shows the
+// row holds one of these and goes on with the row's offer once the network says it is logged in (at
+// once on the desktop, when the SDK is done on a phone), so the tap is answered; leaving the shop forgets it.
+class WAfterLogin {
+public:
+    // As WShop::onRowButton, remembering the row's offer when the tap only started a log-in.
+    void onRowButton(engine::ui::Button* button);
+    // Every frame of the shop: the remembered offer, once its network is logged in.
+    void update();
+    void forget() { mItem.clear(); }
+
+private:
+    std::string mItem;
+};

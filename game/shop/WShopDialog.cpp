@@ -83,6 +83,7 @@ void WShopDialog::update(float dt) {
     WDialog::update(dt);
     for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
         WShop::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+    mAfterLogin.update();
 }
 
 void WShopDialog::onButtonClicked(ui::Button* button) {
@@ -90,7 +91,7 @@ void WShopDialog::onButtonClicked(ui::Button* button) {
         dismiss();
         return;
     }
-    WShop::onRowButton(button);
+    mAfterLogin.onRowButton(button);
 }
 
 // --- Invite dialog -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/WDialog.h"
+#include "shop/WShop.h"
 
 #include "engine/Ref.h"
 
@@ -23,6 +24,7 @@ public:
 
 private:
     engine::RefPtr<engine::EventListenerCustom> mListener;
+    WAfterLogin mAfterLogin;
 };
 
 // The VK friends the player can invite, filled once the network sends the list.

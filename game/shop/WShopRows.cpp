@@ -25,6 +25,23 @@ namespace {
 
 constexpr int kStillCoolingTag = 0x5110;
 
+// The network a social row's offer goes through; null for the other rows.
+IWSocialShare* networkOf(const std::string& itemId) {
+    WGame* game = WGame::getGame();
+    if (itemId == WConsts::inappFBInvite) return game->getSocialShare(WConsts::SS_FACEBOOK);
+    if (itemId == WConsts::inappVkInvite || itemId == WConsts::inappVkJoin) return game->getSocialShare(WConsts::SS_VK);
+    return nullptr;
+}
+
+// The item of the row a button sits in; empty when the parent is no reward row.
+std::string itemOfRow(const ui::Button* button) {
+    const Node* row = button ? button->getParent() : nullptr;
+    if (row == nullptr) return {};
+    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
+        if (rowName == row->getName()) return itemId;
+    return {};
+}
+
 }  // namespace
 
 void WShop::clickInapp(const std::string& itemId) {
@@ -65,16 +82,29 @@ void WShop::clickInapp(const std::string& itemId) {
 }
 
 void WShop::onRowButton(ui::Button* button) {
-    Node* row = button ? button->getParent() : nullptr;
-    if (row == nullptr) return;
-    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct) {
-        if (rowName != row->getName()) continue;
-        if (isInappTimed(itemId))
-            showStillCooling(row);
-        else
-            clickInapp(itemId);
-        return;
-    }
+    const std::string itemId = itemOfRow(button);
+    if (itemId.empty()) return;
+    if (isInappTimed(itemId))
+        showStillCooling(button->getParent());
+    else
+        clickInapp(itemId);
+}
+
+void WAfterLogin::onRowButton(ui::Button* button) {
+    const std::string itemId = itemOfRow(button);
+    IWSocialShare* network = networkOf(itemId);
+    const bool onlyLogsIn = network != nullptr && !network->isLoggedIn();
+    WShop::onRowButton(button);
+    if (onlyLogsIn) mItem = itemId;
+}
+
+void WAfterLogin::update() {
+    if (mItem.empty()) return;
+    IWSocialShare* network = networkOf(mItem);
+    if (network != nullptr && !network->isLoggedIn()) return;
+    const std::string itemId = std::move(mItem);
+    mItem.clear();
+    if (network != nullptr) WShop::clickInapp(itemId);
 }
 
 void WShop::showStillCooling(Node* row) {

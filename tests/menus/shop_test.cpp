@@ -34,7 +34,8 @@ protected:
                                  {"LOC_INAPP_SHOW_ADS", "Watch it"},
                                  {"LOC_INAPP_FB_INVITE", "Bring friends"},
                                  {"LOC_SHOP_GET", "Take"},
-                                 {"LOC_BTN_INVITE", "Ask along"}});
+                                 {"LOC_BTN_INVITE", "Ask along"},
+                                 {"LOC_FRIENDS_NONE", "Nobody to ask"}});
         load();
         mGame->setLang("en");
         mGame->getUser()->setBoolData(WSave::FirstTimePlay, false);
@@ -264,4 +265,68 @@ TEST_F(ShopTest, InviteListSaysWhileItWaitsAndWhenNobodyCame) {
         mScreen->getDialogManager()->dismissAll();
         WVKCallback::mFriends.clear();
     }
+}
+
+// The first tap on a social row while logged out logs in and, once the network says it is in, goes on with
+// the row's offer: on the desktop stand-ins at once, which answer as networks where the player has no
+// friends; a log-in that takes its time is waited for.
+TEST_F(ShopTest, SocialRowsGoOnWithTheirOfferAfterTheLogInTheirTapStarted) {
+    struct SlowNetwork : WWinSocialShare {
+        bool done = false;
+        void login() override {}
+        bool isLoggedIn() override { return done; }
+    };
+    const struct {
+        const char* lang;
+        const char* row;
+        const char* leadsTo;
+    } cases[] = {
+        {"ru", "INAPP_VK_INVITE", "the invite list, saying nobody is there"},
+        {"ru", "INAPP_VK_JOIN", "the join question"},
+        {"en", "INAPP_FB_INVITE", "a message saying nobody is there"},
+    };
+    // Fresh desktop networks, logged out, with the game's callbacks.
+    const auto loggedOut = [this](std::unique_ptr<IWSocialShare> vk = std::make_unique<WWinSocialShare>()) {
+        vk->setCallback(std::make_unique<WVKCallback>());
+        mGame->setSocialShare(WConsts::SS_VK, std::move(vk));
+        auto fb = std::make_unique<WWinSocialShare>();
+        fb->setCallback(std::make_unique<WFBCallback>());
+        mGame->setSocialShare(WConsts::SS_FACEBOOK, std::move(fb));
+    };
+    const auto answered = [this](WDialog* top, const std::string& row) {
+        if (row == "INAPP_VK_INVITE")
+            return dynamic_cast<WInviteDialog*>(top) != nullptr && shown(find(top, "LOC_FRIENDS_NONE")) &&
+                   !shown(find(top, "LOC_FRIENDS_WAIT"));
+        if (row == "INAPP_VK_JOIN") return dynamic_cast<WYesNoDialog*>(top) != nullptr;
+        return dynamic_cast<WOkDialog*>(top) != nullptr && text(top, "DESCRIPTION") == "Nobody to ask";
+    };
+    for (const auto& c : cases) {
+        for (Place place : {Place::Scene, Place::Dialog}) {
+            SCOPED_TRACE(std::string(c.row) + " in the " + name(place) + ": " + c.leadsTo);
+            mGame->setLang(c.lang);
+            loggedOut();
+            Node* root = open(place);
+            tapNode(find(find(root, c.row), "BTN_GET"));
+            mDriver->step(2);
+            ASSERT_TRUE(mGame->getActiveSocialShare()->isLoggedIn());
+            const auto& dialogs = mGame->getCurrentScene()->getDialogManager()->getDialogs();
+            ASSERT_GT(dialogs.size(), place == Place::Dialog ? 1u : 0u);
+            EXPECT_TRUE(answered(dialogs.back(), c.row));
+            mGame->getCurrentScene()->getDialogManager()->dismissAll();
+        }
+    }
+
+    // A log-in that ends later (a phone's SDK) is waited for while the shop is open.
+    mGame->setLang("ru");
+    auto owned = std::make_unique<SlowNetwork>();
+    SlowNetwork* slow = owned.get();
+    loggedOut(std::move(owned));
+    Node* shop = open(Place::Scene);
+    tapNode(find(find(shop, "INAPP_VK_JOIN"), "BTN_GET"));
+    mDriver->advance(1.0f);
+    EXPECT_TRUE(mGame->getCurrentScene()->getDialogManager()->getDialogs().empty());
+    slow->done = true;
+    mDriver->step();
+    ASSERT_FALSE(mGame->getCurrentScene()->getDialogManager()->getDialogs().empty());
+    EXPECT_NE(dynamic_cast<WYesNoDialog*>(mGame->getCurrentScene()->getDialogManager()->getDialogs().back()), nullptr);
 }

@@ -50,7 +50,7 @@ TEST_F(ServicesTest, StatsFileIsRotatedAtItsLimitKeepingOneOldFile) {
     EXPECT_FALSE(std::filesystem::exists(stats.path() + ".2"));
 }
 
-TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAGroupJoin) {
+TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAsNetworksWithoutFriends) {
     struct Recorder : IWSocialShareCallback {
         std::vector<std::string> events;
         void onShare(bool) override {}
@@ -66,9 +66,10 @@ TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAGroupJoin) {
     share.login();
     EXPECT_TRUE(share.isLoggedIn());
     share.sendEvent(R"({"name":"get_friends"})");
-    EXPECT_TRUE(recorder->events.empty()) << "the stand-in never answers a friend list";
+    share.sendEvent(R"({"name":"invite"})");  // a Facebook invite: not this network's
     share.sendEvent(R"({"name":"join", "id":"1"})");
-    EXPECT_EQ(recorder->events, std::vector<std::string>{R"({"name":"join", "id":"123"})"});
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{R"({"name":"get_friends","users":[]})", R"({"name":"join", "id":"123"})"}));
     EXPECT_EQ(share.getUserInformation().rfind(R"({"name":"User Usering VK", "avatar":")", 0), 0u);
     share.logout();
     EXPECT_FALSE(share.isLoggedIn());

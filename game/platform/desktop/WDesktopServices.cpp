@@ -1,6 +1,14 @@
 #include "platform/desktop/WDesktopServices.h"
 
+#include "core/WConsts.h"
+#include "core/WGame.h"
+#include "core/WJSONReader.h"
+#include "data/WDataBase.h"
+#include "screens/WDialog.h"
+
 #include "engine/FileUtils.h"
+
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +18,34 @@ void WWinAdsManager::showAds(WAds::Type type, const std::string& placement) {
     if (type != WAds::Banner) onAdsShown(true);  // a banner stays up; it never finishes
 }
 
+namespace {
+
+std::string nameOf(const std::string& json) {
+    rapidjson::Document document;
+    if (!WJSONReader::parse(document, json) || !document.IsObject()) return {};
+    const auto name = document.FindMember("name");
+    return name != document.MemberEnd() && name->value.IsString() ? name->value.GetString() : std::string();
+}
+
+}  // namespace
+
 void WWinSocialShare::sendEvent(const std::string& json) {
-    if (json.find("join") != std::string::npos) onEvent(R"({"name":"join", "id":"123"})");
+    if (json.find("join") != std::string::npos) {
+        onEvent(R"({"name":"join", "id":"123"})");
+        return;
+    }
+    // There is nobody on this machine: the answers of a network where the player has no friends to ask.
+    const std::string name = nameOf(json);
+    if (name == "get_friends") {
+        onEvent(R"({"name":"get_friends","users":[]})");
+    } else if (name == "invite" && getId() == WConsts::SS_FACEBOOK) {
+        // A phone shows the network's own invite window here; this says what it would have found.
+        const WGame* game = WGame::getGame();
+        if (const WDataBase* data = game != nullptr ? game->getDataBase() : nullptr)
+            WDialog::showOkDialog(data->localizate("LOC_INAPP_FB_INVITE"), data->localizate("LOC_FRIENDS_NONE"),
+                                  nullptr);
+        onEvent(R"({"name":"invite","users":[]})");
+    }
 }
 
 std::string WWinSocialShare::getUserInformation() {
