@@ -145,6 +145,7 @@ using SdlRendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRender
 // engine's, and the frame loop. The engine is unhooked before the window and its renderer go.
 class WindowLoop {
 public:
+    // Without an SDL renderer the window is drawn by the engine's software renderer.
     WindowLoop(Application& app, const DesktopOptions& options, SDL_Window* window, SDL_Renderer* sdlRenderer)
         : mApp(app), mOptions(options), mWindow(window), mPlatform(options.language) {
         mDirector = Director::getInstance();
