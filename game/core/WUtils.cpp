@@ -312,6 +312,19 @@ void correctLayerPos(engine::Node* node) {
                       (design.height - WConsts::baseResolution.height) / 2);
 }
 
+void stackFromTop(engine::ui::ScrollView* scroll, const std::vector<engine::Node*>& rows) {
+    if (scroll == nullptr) return;
+    float height = 0;
+    for (const engine::Node* row : rows) height += row->getContentSize().height;
+    scroll->setInnerContainerSize({scroll->getContentSize().width, height});
+    // From the top of the inner container, which is never lower than the view.
+    float top = scroll->getInnerContainerSize().height;
+    for (engine::Node* row : rows) {
+        top -= row->getContentSize().height;
+        row->setPosition(0, top);
+    }
+}
+
 namespace {
 
 // The ink of a text from left to right in its parent's coordinates: text pictures are kept only around

@@ -12,6 +12,7 @@ namespace engine {
 class Node;
 class Texture2D;
 namespace ui {
+class ScrollView;
 class Text;
 class Widget;
 }  // namespace ui
@@ -91,6 +92,9 @@ T* getChild(engine::Node* node, const std::string& name, bool recursive);
 engine::ui::Widget* loadAsWidget(const std::string& path);
 // Centres a node of the base size (720 × 1280) in the design area.
 void correctLayerPos(engine::Node* node);
+// Makes the scroll view's inner area as tall as the rows and stacks them in it from the top, in order, each
+// at x 0; a list shorter than the view starts at its top.
+void stackFromTop(engine::ui::ScrollView* scroll, const std::vector<engine::Node*>& rows);
 // Moves two texts of one parent sideways so that their inks stand gap apart, first then second, and
 // together centred on centreX (the parent's coordinates). Measures the pictures of their texts: call it
 // when a text changes, not every frame. A text that draws nothing leaves both where they are.

@@ -140,7 +140,7 @@ bool WInviteDialog::addFriendRows() {
         auto it = v.FindMember(key);
         return (it != v.MemberEnd() && it->value.IsString()) ? std::string(it->value.GetString()) : std::string();
     };
-    std::vector<ui::Widget*> rows;
+    std::vector<Node*> rows;
     for (const auto& user : users->value.GetArray()) {
         if (!user.IsObject()) continue;
         ui::Widget* row = WUtils::loadAsWidget("interface/shop/friend_template.csb");
@@ -175,12 +175,7 @@ bool WInviteDialog::addFriendRows() {
     if (rows.empty()) return false;
     // The rows arrive after the dialog was shown and translated.
     WScene::applyLocalization(scroll);
-    const float rowHeight = rows.front()->getContentSize().height;
-    scroll->setInnerContainerSize({scroll->getContentSize().width, static_cast<float>(rows.size()) * rowHeight});
-    // From the top of the inner container, which is never lower than the view: a short list starts at the top.
-    const float top = scroll->getInnerContainerSize().height;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->setPosition(0, top - static_cast<float>(i + 1) * rows[i]->getContentSize().height);
+    WUtils::stackFromTop(scroll, rows);
     return true;
 }
 

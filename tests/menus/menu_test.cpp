@@ -8,12 +8,15 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "data/WLocalization.h"
+#include "menus/WAchievementsDialog.h"
 #include "menus/WDailyBonusDialog.h"
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WPlayScene.h"
+#include "platform/desktop/WDesktopServices.h"
 #include "play/WGameDialog.h"
 #include "play/WGameScene.h"
+#include "progress/WAchievementsManager.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -439,6 +442,67 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     mDriver->strokeKey(KeyCode::Escape);
     EXPECT_EQ(topDialog(), nullptr);
     WClock::set({});
+}
+
+// Without a phone game service the achievements window is the game's own list: the twelve goals in the
+// game language, a lit star for each one earned, the count on the way to a word goal.
+TEST_F(MenuTest, AchievementButtonsShowTheListWithoutAGameService) {
+    writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"},
+                             {"LOC_PLAY", "PLAY"},
+                             {"LOC_LAPY", "LAPY"},
+                             {"LOC_ACH_EPISODE", "Finish %s"},
+                             {"LOC_ACH_WORDS", "%s words"}});
+    writeAsset("data/episodes/e_nature/interface.txt", R"({"en":"Nature"})");
+    load();
+    mGame->setLang("en");
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    mGame->getAchievementsManager()->incEvent("completed_words", 57);
+    mGame->getAchievementsManager()->incEvent("e_nature", 1);
+    mGame->setSocialService(std::make_unique<WWinSocialService>());
+    Director::getInstance()->runWithScene(mGame->runGame());
+    mDriver->advance(1.0f);
+    auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        std::size_t row;
+        const char* goal;
+        bool earned;
+        const char* progress;  // empty: none shown
+    } rows[] = {
+        {0, "Finish Nature", true, ""},
+        {1, "Finish Episode", false, ""},
+        {6, "Finish Episode", false, ""},
+        {7, "20 words", true, ""},
+        {8, "50 words", true, ""},
+        {9, "200 words", false, "57/200"},
+        {11, "1000 words", false, "57/1000"},
+    };
+    for (const char* button : {"BTN_ACHIVE", "BTN_LEARN"}) {
+        SCOPED_TRACE(button);
+        tapNode(WUtils::getChildByNameRecursevly(menu, button));
+        mDriver->advance(0.5f);
+        WDialog* dialog = topDialog();
+        ASSERT_NE(dynamic_cast<WAchievementsDialog*>(dialog), nullptr);
+        auto* scroll = WUtils::getChild<ui::ScrollView>(dialog, "SCROLL", true);
+        ASSERT_NE(scroll, nullptr);
+        const auto& shown = scroll->getInnerContainer()->getChildren();
+        ASSERT_EQ(shown.size(), 12u);
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_LT(shown[i]->getPositionY(), shown[i - 1]->getPositionY()) << "read from the top, in order";
+        for (const auto& r : rows) {
+            Node* row = shown[r.row];
+            EXPECT_EQ(text(row, "NAME"), r.goal) << r.row;
+            EXPECT_EQ(WUtils::getChildByNameRecursevly(row, "EARNED")->isVisible(), r.earned) << r.row;
+            EXPECT_EQ(WUtils::getChildByNameRecursevly(row, "NOT_EARNED")->isVisible(), !r.earned) << r.row;
+            Node* progress = WUtils::getChildByNameRecursevly(row, "PROGRESS");
+            EXPECT_EQ(progress->isVisible(), *r.progress != 0) << r.row;
+            if (*r.progress != 0) {
+                EXPECT_EQ(text(row, "PROGRESS"), r.progress) << r.row;
+            }
+        }
+        mDriver->strokeKey(KeyCode::Escape);
+        EXPECT_EQ(topDialog(), nullptr);
+    }
 }
 
 // The shipped content against the shipped maps: every level of every language has a slot on its map.

@@ -7,7 +7,7 @@
 #include <memory>
 
 void WDesktopApp::attachServices(WGame& game) {
-    game.setSocialService(std::make_unique<WSocialService>());
+    game.setSocialService(std::make_unique<WWinSocialService>());
     game.setAdsManager(std::make_unique<WWinAdsManager>());
     game.setStatisticManager(std::make_unique<WWinStatisticManage>());
     game.setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());

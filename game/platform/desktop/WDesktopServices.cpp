@@ -4,6 +4,7 @@
 #include "core/WGame.h"
 #include "core/WJSONReader.h"
 #include "data/WDataBase.h"
+#include "menus/WAchievementsDialog.h"
 #include "screens/WDialog.h"
 
 #include "engine/FileUtils.h"
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+void WWinSocialService::showAchievements() { WAchievementsDialog::show(); }
 
 void WWinAdsManager::showAds(WAds::Type type, const std::string& placement) {
     WAdsManager::showAds(type, placement);

@@ -7,6 +7,12 @@
 
 // Local stand-ins for the platform services, so every flow of the game runs on a developer's machine.
 
+// No phone game service: the achievements window is the game's own list of them.
+class WWinSocialService : public WSocialService {
+public:
+    void showAchievements() override;
+};
+
 // Advertisements "finish" at once, so a rewarded video's reward is granted immediately.
 class WWinAdsManager : public WAdsManager {
 public:
