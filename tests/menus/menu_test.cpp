@@ -505,6 +505,23 @@ TEST_F(MenuTest, AchievementButtonsShowTheListWithoutAGameService) {
     }
 }
 
+// Without a phone game service the leaderboard has one player: the record of this profile.
+TEST_F(MenuTest, LeadersButtonShowsTheRecordWithoutAGameService) {
+    writeLocalization(
+        "en",
+        {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_BTN_LEADERS", "Leaders"}, {"LOC_TA_RECORD", "Record"}});
+    start();
+    mGame->setSocialService(std::make_unique<WWinSocialService>());
+    user()->setIntData(WSave::TimeAttackScore, 12);
+    auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
+    ASSERT_NE(list, nullptr);
+    tapNode(WUtils::getChildByNameRecursevly(list, "BTN_LEADER"));
+    auto* message = dynamic_cast<WOkDialog*>(topDialog());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(text(message, "CAPTION"), "Leaders");
+    EXPECT_EQ(text(message, "DESCRIPTION"), "Record: 12");
+}
+
 // The shipped content against the shipped maps: every level of every language has a slot on its map.
 class ShippedContentTest : public GameFixture {};
 

@@ -5,6 +5,8 @@
 #include "core/WJSONReader.h"
 #include "data/WDataBase.h"
 #include "menus/WAchievementsDialog.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
 #include "screens/WDialog.h"
 
 #include "engine/FileUtils.h"
@@ -15,6 +17,16 @@
 #include <fstream>
 
 void WWinSocialService::showAchievements() { WAchievementsDialog::show(); }
+
+void WWinSocialService::showLeaderboard(const std::string& id) {
+    const WGame* game = WGame::getGame();
+    if (id != WConsts::LEADER_TIME_ATTACK || game == nullptr || game->getDataBase() == nullptr) return;
+    const WDataBase* data = game->getDataBase();
+    WDialog::showOkDialog(
+        data->localizate("LOC_BTN_LEADERS"),
+        data->localizate("LOC_TA_RECORD") + ": " + std::to_string(game->getUser()->getIntData(WSave::TimeAttackScore)),
+        nullptr);
+}
 
 void WWinAdsManager::showAds(WAds::Type type, const std::string& placement) {
     WAdsManager::showAds(type, placement);

@@ -7,10 +7,12 @@
 
 // Local stand-ins for the platform services, so every flow of the game runs on a developer's machine.
 
-// No phone game service: the achievements window is the game's own list of them.
+// No phone game service: the achievements window is the game's own list of them, and the time-attack
+// leaderboard has one player, this one, with the record of this profile.
 class WWinSocialService : public WSocialService {
 public:
     void showAchievements() override;
+    void showLeaderboard(const std::string& id) override;
 };
 
 // Advertisements "finish" at once, so a rewarded video's reward is granted immediately.
