@@ -38,8 +38,9 @@ namespace {
 std::string nameOf(const std::string& json) {
     rapidjson::Document document;
     if (!WJSONReader::parse(document, json) || !document.IsObject()) return {};
-    const auto name = document.FindMember("name");
-    return name != document.MemberEnd() && name->value.IsString() ? name->value.GetString() : std::string();
+    const rapidjson::Document& object = document;  // const iterators on both sides of the comparison
+    const auto name = object.FindMember("name");
+    return name != object.MemberEnd() && name->value.IsString() ? name->value.GetString() : std::string();
 }
 
 }  // namespace
