@@ -262,6 +262,7 @@ struct FixedPoint {
 };
 
 constexpr std::int64_t kSubpixels = 256;
+constexpr std::int64_t kHalfSubpixel = kSubpixels / 2;  // from a pixel's corner to its centre
 
 FixedPoint toFixed(Vec2 p) {
     return {static_cast<std::int64_t>(std::llround(static_cast<double>(p.x) * kSubpixels)),
@@ -394,8 +395,7 @@ bool SoftwareRenderer::uprightQuad(const Texture2D* texture, const Vertex* v, co
     const bool linear = (magnified ? params->magFilter : params->minFilter) == Texture2D::Filter::Linear;
     mColumns.resize(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        const double t =
-            static_cast<double>(x * kSubpixels + kSubpixels / 2 - left) / static_cast<double>(right - left);
+        const double t = static_cast<double>(x * kSubpixels + kHalfSubpixel - left) / static_cast<double>(right - left);
         mColumns[static_cast<std::size_t>(x - x0)] =
             texelPair(toTexelFixed((uLeft + t * (uRight - uLeft)) * sampled.across.whole), sampled.across, linear);
     }
@@ -403,7 +403,7 @@ bool SoftwareRenderer::uprightQuad(const Texture2D* texture, const Vertex* v, co
     sampled.withReader([&](const auto& reader) {
         for (int y = y0; y < y1; ++y) {
             const double t =
-                static_cast<double>(y * kSubpixels + kSubpixels / 2 - top) / static_cast<double>(bottom - top);
+                static_cast<double>(y * kSubpixels + kHalfSubpixel - top) / static_cast<double>(bottom - top);
             const TexelPair row =
                 texelPair(toTexelFixed((vTop + t * (vBottom - vTop)) * sampled.down.whole), sampled.down, linear);
             std::uint8_t* dst = &mPixels[y * rowBytes + static_cast<std::size_t>(x0) * 4];
@@ -505,7 +505,9 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
                     const float w1 = static_cast<float>(static_cast<double>(e[1] + i * step[1]) * toWeight);
                     const float w2 = 1 - w0 - w1;
                     auto channel = [&](std::uint8_t ca, std::uint8_t cb, std::uint8_t cc) {
-                        return static_cast<std::uint8_t>(std::clamp(ca * w0 + cb * w1 + cc * w2, 0.f, 255.f) + 0.5f);
+                        const float value = std::clamp(ca * w0 + cb * w1 + cc * w2, 0.f, 255.f);
+                        // Never negative, so adding a half and truncating rounds to nearest.
+                        return static_cast<std::uint8_t>(value + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
                     };
                     colour = {
                         channel(va.color.r, vb->color.r, vc->color.r), channel(va.color.g, vb->color.g, vc->color.g),

@@ -7,6 +7,7 @@
 #include "engine/Texture2D.h"
 
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -33,13 +34,13 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     const std::string full = FileUtils::instance().fullPathForFilename(path);
     if (full.empty() || getTextureForKey(full)) {
-        scheduler->performFunctionInMainThread([this, path, callback] {
+        scheduler->performFunctionInMainThread([this, path, callback = std::move(callback)] {
             if (callback) callback(addImage(path));
         });
         return;
     }
     // The worker reads and decodes; the texture is made, cached and handed over on the main thread.
-    mWorkers.emplace_back([this, full, callback, scheduler] {
+    mWorkers.emplace_back([this, full, callback = std::move(callback), scheduler] {
         const std::vector<std::uint8_t> data = FileUtils::instance().getDataFromFile(full);
         auto pixels = std::make_shared<std::vector<std::uint8_t>>();
         int w = 0, h = 0;

@@ -23,6 +23,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace WUtils {
 
@@ -380,7 +381,8 @@ void requestTextureAsync(const std::string& url, std::function<void(engine::Text
     }
     director->getHttpClient()->get<DecodedPicture>(
         url, "TextureUrl", decodeAvatar,
-        [url, callback](const engine::HttpResponse& reply, std::unique_ptr<DecodedPicture> picture) {
+        [url, callback = std::move(callback)](const engine::HttpResponse& reply,
+                                              std::unique_ptr<DecodedPicture> picture) {
             if (!reply.succeeded) return;
             engine::log("RESPONSE");
             if (picture == nullptr) return;

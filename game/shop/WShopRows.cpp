@@ -159,8 +159,9 @@ void WShop::layoutRows(Node* node, float f, RowsAt at) {
     float top = scroll->getInnerContainerSize().height;
     if (at == RowsAt::Middle) top -= (top - used) / 2;
     for (std::size_t k = 0; k < visible.size(); ++k) {
-        const float x = width * (1 - f) * 0.5f + width * f * 0.5f * (static_cast<float>(k % 2) + 0.5f);
-        const float y = top - (static_cast<float>(k / 2) + 0.5f) * 1.1f * h;
+        const std::size_t row = k / 2, column = k % 2;  // two to a row
+        const float x = width * (1 - f) * 0.5f + width * f * 0.5f * (static_cast<float>(column) + 0.5f);
+        const float y = top - (static_cast<float>(row) + 0.5f) * 1.1f * h;
         visible[k]->setPosition(x, y);
     }
 }

@@ -55,10 +55,10 @@ public:
     RefPtr(RefPtr&& other) noexcept : mObject(std::exchange(other.mObject, nullptr)) {}
     ~RefPtr() { reset(); }
 
-    // Self-assignment is safe: the pointer's assignment retains before it releases.
     RefPtr& operator=(const RefPtr& other) {
-        return *this = other.mObject;
-    }  // NOLINT(bugprone-unhandled-self-assignment)
+        if (this != &other) *this = other.mObject;
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             reset();

@@ -6,7 +6,8 @@
 #include <string>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own name for its music type, declared here to keep its header out of ours.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine::sdl {
 
