@@ -88,8 +88,8 @@ WAnimationParser::WAnimationParser() {
 }
 
 WAnimationParser* WAnimationParser::instance() {
-    static WAnimationParser* parser = new WAnimationParser();
-    return parser;
+    static WAnimationParser parser;
+    return &parser;
 }
 
 Action* WAnimationParser::parse(const XMLElement* element) {
