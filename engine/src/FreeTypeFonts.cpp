@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -60,36 +61,6 @@ struct FreeTypeFonts::Face {
         if (face) FT_Done_Face(face);
     }
 };
-
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = c;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else if (c >= 0x80)
-            extra = 4;  // a continuation byte or an invalid lead byte
-        bool ok = extra < 4 && i + extra < text.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(ok ? cp : U'\uFFFD');
-        i += ok ? extra + 1 : 1;
-    }
-    return out;
-}
 
 FreeTypeFonts::FreeTypeFonts() {
     FT_Library library = nullptr;
@@ -270,7 +241,7 @@ RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
     FT_Face f = loaded->face;
     const int boxW = pixelsOf(request.dimensions.width);
     const int boxH = pixelsOf(request.dimensions.height);
-    const std::u32string text = decodeUtf8(request.text);
+    const std::u32string text = utf8::decodeReplacing(request.text);
     // Sizes come from layout files: a wild one must not ask FreeType or the allocator for the impossible.
     float size = request.fontSize >= 1 ? std::min(kMaxFontSize, std::round(request.fontSize)) : 1.f;
     std::vector<Line> lines;

@@ -25,10 +25,11 @@ class XMLElement;
 // Small helpers every part of the game uses: text conversion, numbers, the game clock, node lookup.
 namespace WUtils {
 
-// UTF-8 to UTF-16; text that is not valid UTF-8 gives an empty result.
+// UTF-8 to UTF-16; text that is not valid UTF-8 (engine/Utf8.h says what is not) gives an empty result.
 std::u16string toU16String(const std::string& utf8);
 // Each wide character cut to its low 16 bits.
 std::u16string toU16String(const std::wstring& wide);
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
 std::string toU8String(const std::u16string& utf16);
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(const std::string& text);

@@ -1,6 +1,7 @@
 #include "data/WWordSet.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -107,24 +108,6 @@ private:
     std::vector<std::uint32_t> mPath{0};
     Letters mPrevious;
 };
-
-bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& c) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xe0) == 0xc0 ? 1
-                : (lead & 0xf0) == 0xe0 ? 2
-                : (lead & 0xf8) == 0xf0 ? 3
-                                        : -1;
-    if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
-    c = extra == 0 ? lead : static_cast<char32_t>(lead & (0x3f >> extra));
-    for (int k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((next & 0xc0) != 0x80) return false;
-        c = (c << 6) | (next & 0x3f);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
 
 }  // namespace
 
@@ -307,9 +290,10 @@ bool WWordSet::contains(std::string_view utf8) const {
     std::uint32_t position = 0;
     bool wordEnds = false;
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        if (!decodeUtf8(utf8, i, c)) return false;
-        const int letter = letterIndex(c);
+        const engine::utf8::Unit unit = engine::utf8::decodeAt(utf8, i);
+        if (!unit.valid) return false;
+        i += unit.length;
+        const int letter = letterIndex(unit.codePoint);
         if (letter < 0 || !step(position, letter, wordEnds)) return false;
         if (i < utf8.size() && position == 0) return false;
     }

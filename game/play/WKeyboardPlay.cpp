@@ -5,14 +5,14 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/FreeTypeFonts.h"
+#include "engine/Utf8.h"
 
 using namespace engine;
 
 RefPtr<EventListenerKeyboard> bindKeyboardPlay(Node* screen, WGamePlane* plane) {
     RefPtr<EventListenerKeyboard> keys = EventListenerKeyboard::create();
     keys->onTextInput = [plane](const std::string& text, Event*) {
-        for (char32_t c : decodeUtf8(text)) {
+        for (char32_t c : utf8::decodeReplacing(text)) {
             if (c <= 0xFFFF) plane->selectByLetter(static_cast<char16_t>(c));
         }
     };

@@ -11,6 +11,7 @@
 #include "contentgen/DataFile.h"
 #include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(TileRules, UpperCaseOfAccentedLetters) {
                  {U'ö', U'Ö'}, {U'ü', U'Ü'}, {U'É', U'É'}, {U'÷', U'÷'}, {U'ß', U'ß'}};
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(contentgen::upperLetter(c.lower)), static_cast<std::uint32_t>(c.upper))
-            << contentgen::encodeUtf8(std::u32string(1, c.lower));
+            << engine::utf8::encode(std::u32string(1, c.lower));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -157,22 +158,22 @@ TEST(Localization, ReminderFormatsTakeExactlyOneString) {
 TEST(Localization, AlphabetHoldsEveryTileLetterWeightedByUse) {
     for (const auto& rule : contentgen::shippedLanguages()) {
         const std::string file = localizationFile(rule.code);
-        const auto alphabet = contentgen::decodeUtf8(loadTable(file).get("ALPHABET").value_or("")).value_or(U"");
+        const auto alphabet = engine::utf8::decode(loadTable(file).get("ALPHABET").value_or("")).value_or(U"");
         std::set<char32_t> tileLetters;
-        for (const char32_t letter : contentgen::decodeUtf8(rule.letters).value_or(U"")) {
-            const auto tiles = contentgen::toTiles(rule, contentgen::encodeUtf8(std::u32string(1, letter)));
-            for (const char32_t t : contentgen::decodeUtf8(tiles.value_or("")).value_or(U"")) tileLetters.insert(t);
+        for (const char32_t letter : engine::utf8::decode(rule.letters).value_or(U"")) {
+            const auto tiles = contentgen::toTiles(rule, engine::utf8::encode(std::u32string(1, letter)));
+            for (const char32_t t : engine::utf8::decode(tiles.value_or("")).value_or(U"")) tileLetters.insert(t);
         }
         std::map<char32_t, int> counts;
         for (const char32_t c : alphabet) {
             ++counts[c];
             EXPECT_TRUE(tileLetters.contains(c))
-                << file << ": ALPHABET holds \"" << contentgen::encodeUtf8(std::u32string(1, c))
+                << file << ": ALPHABET holds \"" << engine::utf8::encode(std::u32string(1, c))
                 << "\", not a tile letter";
         }
         for (const char32_t c : tileLetters)
             EXPECT_TRUE(counts.contains(c))
-                << file << ": ALPHABET lacks \"" << contentgen::encodeUtf8(std::u32string(1, c)) << "\"";
+                << file << ": ALPHABET lacks \"" << engine::utf8::encode(std::u32string(1, c)) << "\"";
 
         // The five letters the shipped words use most must be among the repeated ones.
         std::map<char32_t, int> used;
@@ -182,7 +183,7 @@ TEST(Localization, AlphabetHoldsEveryTileLetterWeightedByUse) {
             if (!text) continue;
             for (const auto& level : contentgen::parseWordSource(*text, rule, source).levels) {
                 for (const auto& word : level.words) {
-                    for (const char32_t c : contentgen::decodeUtf8(word.tiles).value_or(U"")) ++used[c];
+                    for (const char32_t c : engine::utf8::decode(word.tiles).value_or(U"")) ++used[c];
                 }
             }
         }
@@ -191,7 +192,7 @@ TEST(Localization, AlphabetHoldsEveryTileLetterWeightedByUse) {
         std::sort(ranking.rbegin(), ranking.rend());
         for (std::size_t i = 0; i < std::min<std::size_t>(5, ranking.size()); ++i) {
             EXPECT_GE(counts[ranking[i].second], 3)
-                << file << ": frequent letter \"" << contentgen::encodeUtf8(std::u32string(1, ranking[i].second))
+                << file << ": frequent letter \"" << engine::utf8::encode(std::u32string(1, ranking[i].second))
                 << "\" is too rare in ALPHABET";
         }
     }
@@ -202,9 +203,9 @@ TEST(Localization, FirstRunWordIsAScrambleOfItsTiles) {
     for (const auto& rule : contentgen::shippedLanguages()) {
         const std::string file = localizationFile(rule.code);
         const KeyValueFile table = loadTable(file);
-        auto word = contentgen::decodeUtf8(table.get("LOC_PLAY").value_or("")).value_or(U"");
-        auto tiles = contentgen::decodeUtf8(table.get("LOC_LAPY").value_or("")).value_or(U"");
-        const auto alphabet = contentgen::decodeUtf8(table.get("ALPHABET").value_or("")).value_or(U"");
+        auto word = engine::utf8::decode(table.get("LOC_PLAY").value_or("")).value_or(U"");
+        auto tiles = engine::utf8::decode(table.get("LOC_LAPY").value_or("")).value_or(U"");
+        const auto alphabet = engine::utf8::decode(table.get("ALPHABET").value_or("")).value_or(U"");
         ASSERT_FALSE(word.empty()) << file;
         EXPECT_NE(word, tiles) << file << ": LOC_LAPY is not scrambled";
         for (const char32_t c : word)

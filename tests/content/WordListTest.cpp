@@ -14,6 +14,7 @@
 #include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
 #include "data/WWordSet.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ std::string localized(const std::string& lang, const std::string& key) {
 bool capitalisesNouns(const LanguageRule& rule) { return rule.code == "de"; }
 
 std::string capitalised(const std::string& word) {
-    auto letters = contentgen::decodeUtf8(word).value_or(U"");
+    auto letters = engine::utf8::decode(word).value_or(U"");
     if (!letters.empty()) letters[0] = contentgen::upperLetter(letters[0]);
-    return contentgen::encodeUtf8(letters);
+    return engine::utf8::encode(letters);
 }
 
 bool isWordOf(const LanguageRule& rule, const std::string& word) {
@@ -264,13 +265,13 @@ TEST(Words, EveryWordIsACommonWordOfItsDictionary) {
 
 TEST(Words, TilesAndPoolsUseOnlyTheAlphabet) {
     for (const Shipped& item : shipped()) {
-        const auto alphabet = contentgen::decodeUtf8(localized(std::string(item.rule->code), "ALPHABET"));
+        const auto alphabet = engine::utf8::decode(localized(std::string(item.rule->code), "ALPHABET"));
         ASSERT_TRUE(alphabet && !alphabet->empty()) << "no ALPHABET for " << item.rule->code;
         for (const auto* word : wordsOf(item)) {
             for (const std::string* tiles : {&word->tiles, &word->poolTiles}) {
-                for (const char32_t c : contentgen::decodeUtf8(*tiles).value_or(U"?")) {
+                for (const char32_t c : engine::utf8::decode(*tiles).value_or(U"?")) {
                     EXPECT_NE(alphabet->find(c), std::u32string::npos)
-                        << at(item, *word) << ": tile \"" << contentgen::encodeUtf8(std::u32string(1, c))
+                        << at(item, *word) << ": tile \"" << engine::utf8::encode(std::u32string(1, c))
                         << "\" is not in the ALPHABET";
                 }
             }
@@ -282,17 +283,17 @@ TEST(Words, TilesAndPoolsUseOnlyTheAlphabet) {
 // letter. A tile stands for every letter that folds to it: a French U tile is also Û, so "biche"
 // with a pool U can be read as "bûche".
 std::vector<std::string> poolSpellings(const LanguageRule& rule, const std::string& word, const std::string& pool) {
-    const auto letters = contentgen::decodeUtf8(rule.letters).value_or(U"");
-    const auto spelled = contentgen::decodeUtf8(word).value_or(U"");
+    const auto letters = engine::utf8::decode(rule.letters).value_or(U"");
+    const auto spelled = engine::utf8::decode(word).value_or(U"");
     std::vector<std::string> out;
-    for (const char32_t poolLetter : contentgen::decodeUtf8(pool).value_or(U"")) {
-        const auto tile = contentgen::toTiles(rule, contentgen::encodeUtf8(std::u32string(1, poolLetter)));
+    for (const char32_t poolLetter : engine::utf8::decode(pool).value_or(U"")) {
+        const auto tile = contentgen::toTiles(rule, engine::utf8::encode(std::u32string(1, poolLetter)));
         for (const char32_t letter : letters) {
-            if (contentgen::toTiles(rule, contentgen::encodeUtf8(std::u32string(1, letter))) != tile) continue;
+            if (contentgen::toTiles(rule, engine::utf8::encode(std::u32string(1, letter))) != tile) continue;
             for (std::size_t i = 0; i < spelled.size(); ++i) {
                 std::u32string other = spelled;
                 other[i] = letter;
-                out.push_back(contentgen::encodeUtf8(other));
+                out.push_back(engine::utf8::encode(other));
             }
         }
     }

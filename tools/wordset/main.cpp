@@ -16,6 +16,7 @@
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "data/WWordSet.h"
+#include "engine/Utf8.h"
 
 #include <cstdio>
 #include <fstream>
@@ -42,17 +43,10 @@ List parseList(std::string_view arg) {
     return {std::string(arg), false};
 }
 
+// Latin-1's bytes are the first 256 code points.
 std::string latin1ToUtf8(std::string_view line) {
     std::string out;
-    for (const char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    for (const char ch : line) engine::utf8::append(out, static_cast<unsigned char>(ch));
     return out;
 }
 
@@ -72,7 +66,7 @@ bool forEachEntry(const List& list, F&& f) {
 
 // The entry with its first letter lower-cased, when only that letter is a capital; else empty.
 std::string uncapitalised(const std::string& entry) {
-    auto letters = contentgen::decodeUtf8(entry);
+    auto letters = engine::utf8::decode(entry);
     if (!letters || letters->size() < 2) return {};
     const char32_t first = contentgen::lowerLetter((*letters)[0]);
     if (first == (*letters)[0]) return {};
@@ -80,7 +74,7 @@ std::string uncapitalised(const std::string& entry) {
         if (contentgen::lowerLetter((*letters)[i]) != (*letters)[i]) return {};
     }
     (*letters)[0] = first;
-    return contentgen::encodeUtf8(*letters);
+    return engine::utf8::encode(*letters);
 }
 
 // The lower-cased forms of the entries that a list holds capitalised but never in lower case.
@@ -185,7 +179,7 @@ int main(int argc, char** argv) {
                 if (!noun.empty() && !isName(noun)) tiles = contentgen::toTiles(*rule, noun);
             }
             if (!tiles) return;
-            const auto letters = contentgen::decodeUtf8(*tiles).value_or(U"");
+            const auto letters = engine::utf8::decode(*tiles).value_or(U"");
             if (letters.size() < kShortestWord || letters.size() > kLongestWord) return;
             if (letters.find_first_of(kVowels) == std::u32string::npos) return;
             if (dropNumerals && isRomanNumeral(letters)) return;

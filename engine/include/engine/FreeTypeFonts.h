@@ -27,7 +27,4 @@ private:
     std::map<std::string, std::unique_ptr<Face>> mFaces;
 };
 
-// The code points of UTF-8 text; a malformed sequence becomes U+FFFD.
-std::u32string decodeUtf8(const std::string& text);
-
 }  // namespace engine

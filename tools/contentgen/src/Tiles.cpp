@@ -1,68 +1,12 @@
 #include "contentgen/Tiles.h"
 
+#include "engine/Utf8.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace contentgen {
-
-std::optional<std::u32string> decodeUtf8(std::string_view text) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (extra > 0 && i + extra >= text.size()) return std::nullopt;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms and surrogates are not text we write.
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string encodeUtf8(std::u32string_view text) {
-    std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 char32_t upperLetter(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 0x20;
@@ -97,10 +41,10 @@ char32_t lowerLetter(char32_t c) {
 }
 
 std::optional<std::string> typedToTiles(const LanguageRule& rule, std::string_view typed) {
-    auto letters = decodeUtf8(typed);
+    auto letters = engine::utf8::decode(typed);
     if (!letters) return std::nullopt;
     for (char32_t& c : *letters) c = lowerLetter(c);
-    return toTiles(rule, encodeUtf8(*letters));
+    return toTiles(rule, engine::utf8::encode(*letters));
 }
 
 namespace {
@@ -110,24 +54,24 @@ bool isLetterOf(const std::u32string& letters, char32_t c) { return letters.find
 }  // namespace
 
 std::optional<std::string> firstForeignLetter(const LanguageRule& rule, std::string_view word) {
-    const auto letters = decodeUtf8(rule.letters);
-    const auto decoded = decodeUtf8(word);
+    const auto letters = engine::utf8::decode(rule.letters);
+    const auto decoded = engine::utf8::decode(word);
     if (!decoded) return std::string(word.substr(0, 1));
     for (const char32_t c : *decoded) {
-        if (!letters || !isLetterOf(*letters, c)) return encodeUtf8(std::u32string(1, c));
+        if (!letters || !isLetterOf(*letters, c)) return engine::utf8::encode(std::u32string(1, c));
     }
     return std::nullopt;
 }
 
 std::optional<std::string> toTiles(const LanguageRule& rule, std::string_view word) {
-    const auto letters = decodeUtf8(rule.letters);
-    const auto decoded = decodeUtf8(word);
+    const auto letters = engine::utf8::decode(rule.letters);
+    const auto decoded = engine::utf8::decode(word);
     if (!letters || !decoded || decoded->empty()) return std::nullopt;
     // Each fold decoded once per word, not once per letter: word sets turn millions of words into tiles.
     std::vector<std::pair<char32_t, std::u32string>> folds;
     for (const TileFold& fold : rule.folds) {
-        const auto from = decodeUtf8(fold.from);
-        if (from && from->size() == 1) folds.emplace_back((*from)[0], decodeUtf8(fold.to).value_or(U""));
+        const auto from = engine::utf8::decode(fold.from);
+        if (from && from->size() == 1) folds.emplace_back((*from)[0], engine::utf8::decode(fold.to).value_or(U""));
     }
     std::u32string tiles;
     for (const char32_t c : *decoded) {
@@ -140,11 +84,11 @@ std::optional<std::string> toTiles(const LanguageRule& rule, std::string_view wo
         }
     }
     if (tiles.empty()) return std::nullopt;
-    return encodeUtf8(tiles);
+    return engine::utf8::encode(tiles);
 }
 
 std::size_t tileCount(std::string_view tiles) {
-    const auto decoded = decodeUtf8(tiles);
+    const auto decoded = engine::utf8::decode(tiles);
     return decoded ? decoded->size() : 0;
 }
 

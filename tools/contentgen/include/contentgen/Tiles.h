@@ -9,10 +9,6 @@
 
 namespace contentgen {
 
-// UTF-8 to code points; nullopt when the text is not valid UTF-8.
-std::optional<std::u32string> decodeUtf8(std::string_view text);
-std::string encodeUtf8(std::u32string_view text);
-
 // Upper case of one letter for the scripts our languages use (Latin, Latin-1, Latin Extended-A,
 // Greek, Cyrillic); other code points come back unchanged.
 char32_t upperLetter(char32_t c);
