@@ -4,8 +4,9 @@
 set -euo pipefail
 src="$(cd "${1:?usage: format.sh SOURCE_DIR}" && pwd)"
 cd "$src"
-# Tracked files only: build trees and fetched packages are not ours to format.
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+# Tracked files only: build trees and fetched packages are not ours to format. A listing only, so a
+# checkout owned by another user (CI runs as root) is fine to read.
+mapfile -t files < <(git -c safe.directory="$src" ls-files -- '*.cpp' '*.h')
 [ ${#files[@]} -gt 0 ] || { echo "format: no tracked .cpp or .h files under $src (not a git checkout?)" >&2; exit 1; }
 # One run over all files; each place it would change is reported as FILE:LINE:COL: error: ...
 status=0

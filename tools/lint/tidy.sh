@@ -10,7 +10,7 @@ db="$build/compile_commands.json"
 [ -f "$db" ] || { echo "tidy: no $db; build first" >&2; exit 1; }
 cd "$src"
 # The Android bridge needs the JDK's headers, which the desktop build's commands do not name.
-mapfile -t files < <(git ls-files -- 'engine/src/*.cpp' 'engine/backend/*.cpp' 'game/*.cpp' |
+mapfile -t files < <(git -c safe.directory="$src" ls-files -- 'engine/src/*.cpp' 'engine/backend/*.cpp' 'game/*.cpp' |
   grep -v '^game/platform/android/' | while read -r f; do grep -qF "\"file\": \"$src/$f\"" "$db" && echo "$f"; done)
 [ ${#files[@]} -gt 0 ] || { echo "tidy: none of the sources is in $db" >&2; exit 1; }
 out="$(mktemp -d)"
