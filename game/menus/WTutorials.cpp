@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 using namespace engine;
 
@@ -77,20 +76,21 @@ void WGamePlaneTutorial::update(float) {
         const Vec2 b = parent->convertToNodeSpace(tile->convertToWorldSpace({t.width / 2, t.height / 2}));
         return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     };
-    std::vector<Rect> others;
-    for (int i = 0; i < mPlane->letterCount(); ++i) {
-        WGameLetter* tile = mPlane->getLetter(i);
-        if (tile != target && !tile->isInWord() && tile->isVisible()) others.push_back(box(tile));
-    }
     const float edge = target->getContentSize().height / 2 - kTipInset;
     const Vec2 below = parent->convertToNodeSpace(target->convertToWorldSpace({0, -edge}));
     const Vec2 above = parent->convertToNodeSpace(target->convertToWorldSpace({0, edge}));
     const Size hand = mPointer->getContentSize();
-    auto hides = [&others](const Rect& r) {
-        return std::any_of(others.begin(), others.end(), [&r](const Rect& o) { return r.intersectsRect(o); });
-    };
-    const bool hidesBelow = hides({below.x - hand.width / 2, below.y - hand.height, hand.width, hand.height});
-    const bool hidesAbove = hides({above.x - hand.width / 2, above.y, hand.width, hand.height});
+    const Rect handBelow(below.x - hand.width / 2, below.y - hand.height, hand.width, hand.height);
+    const Rect handAbove(above.x - hand.width / 2, above.y, hand.width, hand.height);
+    // Both sides in one pass over the tiles, with nothing kept: this runs every frame.
+    bool hidesBelow = false, hidesAbove = false;
+    for (int i = 0; i < mPlane->letterCount(); ++i) {
+        WGameLetter* tile = mPlane->getLetter(i);
+        if (tile == target || tile->isInWord() || !tile->isVisible()) continue;
+        const Rect r = box(tile);
+        hidesBelow = hidesBelow || handBelow.intersectsRect(r);
+        hidesAbove = hidesAbove || handAbove.intersectsRect(r);
+    }
     // A lower row: some tile of this word has its home slot above the target's, wherever it is now.
     bool lowerRow = false;
     if (WGameCell* home = target->getDefCell()) {
