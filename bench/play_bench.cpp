@@ -1,6 +1,6 @@
 // The game as it runs: the loading frame and its steps with the real content of all nine languages, and
-// the heap traffic of a running level (allocations per steady frame and per word, counted by a global
-// operator new of this program).
+// the heap traffic of a running level (allocations per steady frame and per word, counted by the
+// program's replacement operator new on the thread that runs the game).
 
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
@@ -18,6 +18,8 @@
 #include "progress/WUser.h"
 #include "screens/WScene.h"
 
+#include "CountingAllocator.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessDriver.h"
@@ -25,41 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include <unistd.h>
-
-// The replacement pair below is malloc and free on both sides; the compiler, seeing only one side inlined,
-// would warn of a mismatch that is none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -178,20 +149,20 @@ void BM_RunningLevel(benchmark::State& state) {
     }
     auto* scene = dynamic_cast<WGameScene*>(w->getCurrentScene());
     game.driver->advance(1);
-    CountingRenderer counting;
-    engine::Director::getInstance()->render(counting);
-    state.counters["draw_calls_per_frame"] = counting.calls;
+    CountingRenderer drawn;
+    engine::Director::getInstance()->render(drawn);
+    state.counters["draw_calls_per_frame"] = drawn.calls;
     long frames = 0, frameAllocations = 0, words = 0, wordAllocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = counting::allocationsOnThisThread();
         game.driver->step(60);
-        frameAllocations += gAllocations.load() - before;
+        frameAllocations += counting::allocationsOnThisThread() - before;
         frames += 60;
         if (scene->getCompleteWords() >= 8) continue;  // the win dialog is no steady frame
-        const long atWord = gAllocations.load();
+        const long atWord = counting::allocationsOnThisThread();
         spellAsked(*game.driver, scene);
         game.driver->advance(0.4f);
-        wordAllocations += gAllocations.load() - atWord;
+        wordAllocations += counting::allocationsOnThisThread() - atWord;
         ++words;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);

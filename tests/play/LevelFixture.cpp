@@ -21,7 +21,10 @@ LevelFixture::LevelFixture() {
     writeAsset("data/episodes/e_nature/interface.txt", R"({"en":"Nature","ru":"Природа"})");
     // "CAT" is a word of another episode: any word of the language counts.
     writeAsset("data/episodes/e_animals/data.txt", "$en\r\nCAT\r\nLOW\r\n@@\r\n");
+    // The menu's board has its word, so a fresh profile's first-run hand runs under the level as in the game.
     writeLocalization("en", {{"ALPHABET", "EEEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"},
+                             {"LOC_PLAY", "PLAY"},
+                             {"LOC_LAPY", "LAPY"},
                              {"LOC_BTN_CONTINUE", "Continue"},
                              {"LOC_GAME_TIME_UP", "Out of time, carry on"}});
 }
