@@ -92,6 +92,7 @@ bool WScene::init() {
     if (mPattern) addPatternMargins();
     LayerColor* background = LayerColor::create(mBackgroundColor);
     if (background) {
+        background->setName("SCENE_BACKGROUND");  // so a screen's scripts can animate it with the rest
         if (mPattern) {
             background->setContentSize(WConsts::baseResolution);
             WUtils::correctLayerPos(background);

@@ -3,6 +3,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WUtils.h"
+#include "screens/WAnimationParser.h"
 
 #include "engine/LayoutFile.h"
 
@@ -22,6 +23,9 @@ bool WSplashScene::init() {
         addChild(layout, 0);
         WUtils::correctLayerPos(layout);
     }
+    // The splash's half of the "cross" change: it fades away over the play menu, whose entrance shows
+    // through it.
+    WAnimationParser::loadAnimationFromFile("anims/splash.xml", this);
     return true;
 }
 

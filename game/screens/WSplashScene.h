@@ -3,7 +3,8 @@
 #include "screens/WScene.h"
 
 // The first screen: it shows the splash layout while the game loads everything on its first frame, then
-// hands over to the play menu once half a second of frame time has passed.
+// hands over to the play menu once half a second of frame time has passed, fading out above it while the
+// menu comes in ("anims/splash.xml").
 class WSplashScene : public WScene {
 public:
     WSplashScene();

@@ -14,20 +14,28 @@
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
+#include "screens/WTransitionCrossFade.h"
 
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/View.h"
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <vector>
 
 using namespace engine;
 
-class DesktopStartTest : public GameFixture {
+// A returning player (past the first run and the first level, today's daily bonus taken) launches the
+// desktop app: the splash is on.
+class DesktopLaunchTest : public GameFixture {
 protected:
     void SetUp() override {
         useBuiltAssets(true);
-        // A returning player: past the first run and the first level, today's daily bonus taken.
         std::filesystem::create_directories(mData);
         std::ofstream(mData / "user.json")
             << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1","DAILY_BONUS_LAST_DATE":")"
@@ -35,6 +43,67 @@ protected:
         ASSERT_TRUE(mDriver->launch(mApp));
         mGame = WGame::getGame();
         ASSERT_NE(mGame, nullptr);
+    }
+
+    WDesktopApp mApp;
+};
+
+// The splash carries its half of the change to the menu: it fades out over the length of the change, so
+// the menu and its entrance show through it from the start and nothing of it is left at the end.
+TEST_F(DesktopLaunchTest, SplashFadesAwayOverTheMenuComingIn) {
+    Director* director = Director::getInstance();
+    WTransitionCrossFade* change = nullptr;
+    for (int frame = 0; frame < 200 && change == nullptr; ++frame) {
+        mDriver->step();
+        change = dynamic_cast<WTransitionCrossFade*>(director->getRunningScene());
+    }
+    ASSERT_NE(change, nullptr) << "the splash hands over with the cross change";
+    Scene* splash = change->getOutScene();
+    Scene* menu = change->getInScene();
+    ASSERT_EQ(splash, mGame->getScene("SPLASH"));
+    ASSERT_EQ(menu, mGame->getScene(WConsts::SPLAY));
+
+    // How much of the splash a frame still shows: the largest difference, over a grid of pixels, between
+    // the frame on the screen and the menu drawn alone as it stands.
+    View& view = *director->getView();
+    auto splashLeft = [&] {
+        SoftwareRenderer shown(view), alone(view);
+        director->render(shown);
+        alone.beginFrame(Color4F::from(WConsts::backgroundColor));
+        menu->visit(alone, AffineTransform::identity(), 255, Color3B::white());
+        alone.endFrame();
+        int most = 0;
+        for (int y = 0; y < shown.getHeight(); y += 8) {
+            for (int x = 0; x < shown.getWidth(); x += 8) {
+                const Color4B a = shown.pixelAt(x, y), b = alone.pixelAt(x, y);
+                most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        }
+        return most;
+    };
+    std::vector<int> left;
+    while (director->getRunningScene() == change) {
+        left.push_back(splashLeft());
+        mDriver->step();
+    }
+    ASSERT_GE(left.size(), 6u) << "the change runs over several frames";
+    EXPECT_GT(left.front(), 200) << "the change starts from the whole splash";
+    for (std::size_t i = 1; i < left.size(); ++i) EXPECT_LE(left[i], left[i - 1]) << "frame " << i;
+    EXPECT_LT(left[left.size() / 2], left.front() * 3 / 4) << "half-way the menu shows through";
+    // A sixth of full contrast: less than the splash's white over the menu's background (51) if the white stayed.
+    EXPECT_LE(left.back(), 42) << "the last frame of the change has all but lost the splash";
+
+    EXPECT_EQ(director->getRunningScene(), menu);
+    EXPECT_EQ(mGame->getCurrentScene(), menu);
+    EXPECT_FALSE(splash->isRunning());
+    EXPECT_TRUE(director->getScheduler()->isTargetPaused(splash)) << "the splash stops for good";
+}
+
+class DesktopStartTest : public DesktopLaunchTest {
+protected:
+    void SetUp() override {
+        DesktopLaunchTest::SetUp();
+        if (HasFatalFailure()) return;
         mDriver->advance(1.5f);  // the splash loads everything and hands over to the menu
         ASSERT_EQ(mGame->getCurrentScene(), mGame->getScene(WConsts::SPLAY));
     }
@@ -60,8 +129,6 @@ protected:
         tap(topDialog(), "BTN_OK");
         EXPECT_EQ(topDialog(), nullptr);
     }
-
-    WDesktopApp mApp;
 };
 
 TEST_F(DesktopStartTest, RewardsReachThePlayerThroughTheDesktopServices) {
