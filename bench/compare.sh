@@ -78,15 +78,23 @@ for r in auto gl; do
 done
 figures="$("$build/bench/play_bench" --benchmark_format=json 2>/dev/null)"
 counter() { echo "$figures" | tr ',' '\n' | grep "\"$1\"" | head -1 | sed 's/.*: *//' | awk '{printf "%.1f", $1}'; }
+offscreen="$("$build/bench/engine_bench" --benchmark_filter='^BM_OffscreenFrame$' --benchmark_format=json 2>/dev/null |
+  grep '"real_time"' | head -1 | sed 's/.*: *//; s/,//' | awk '{printf "%.1f", $1}')"
+# The soak: about 10,000 words played headless, the resident memory printed every 1,000; shown as the
+# first and the last reading and the highest, which stay close when nothing builds up.
+soak="$("$build/tools/autoplay/orvello-autoplay" --endless --levels 1050 --seed 3 --data-dir "$work/soak" 2>/dev/null |
+  awk '/resident/ {mb = $5; if (n++ == 0) first = mb; if (mb > top) top = mb} END {printf "%d -> %d (max %d)", first, mb, top}')"
 
 row "figure" "$auto_is" "gl" "goal"
 row "CPU, nothing moving (level under pause), %" "${paused[auto]% *}" "${paused[gl]% *}" "<= 1"
 row "CPU, running level, %" "${level[auto]% *}" "${level[gl]% *}" "<= 10"
 row "CPU, play menu (its owl rocks), %" "${menu[auto]% *}" "${menu[gl]% *}" "<= 10"
 row "peak resident memory in the window, MB" "${level[auto]#* }" "${level[gl]#* }" "<= 80"
-row "play menu begins to show after launch, s" "${shows[auto]% *}" "${shows[gl]% *}" "-"
+row "play menu begins to show after launch, s" "${shows[auto]% *}" "${shows[gl]% *}" "<= 0.6"
 row "play menu complete after launch, s" "${shows[auto]#* }" "${shows[gl]#* }" "<= 0.6"
 row "loading frame, ms" "$(counter loading_frame_ms)" "" "<= 60"
 row "heap allocations per steady level frame" "$(counter allocations_per_frame)" "" "0"
 row "heap allocations per word" "$(counter allocations_per_word)" "" "-"
 row "drawing calls per level frame" "$(counter draw_calls_per_frame)" "" "-"
+row "offscreen 720 x 1280 frame, ms" "$offscreen" "" "<= 8"
+row "soak, resident MB per 1,000 words" "$soak" "" "flat"
