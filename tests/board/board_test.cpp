@@ -43,10 +43,7 @@ const char* const kLetterXml = R"(<Node name="LETTER">
   </Node>
 </Node>)";
 
-int played(const std::string& path) {
-    const auto& all = Director::getInstance()->getAudio()->getPlayed();
-    return static_cast<int>(std::count(all.begin(), all.end(), path));
-}
+int played(const std::string& path) { return Director::getInstance()->getAudio()->timesPlayed(path); }
 
 }  // namespace
 

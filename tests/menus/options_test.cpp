@@ -152,10 +152,10 @@ TEST_F(OptionsTest, SoundsAndMusicPlayOnlyWhileTheirSwitchIsOn) {
         {&WSave::OptionsSound, [](WSoundManager* s) { s->playSound(WSound::click); }, "sounds/click.mp3"},
         {&WSave::OptionsMusic, [](WSoundManager* s) { s->playMusic(WSound::mainTheme); }, "sounds/main_theme.wav"},
     };
-    const auto& played = Director::getInstance()->getAudio()->getPlayed();
+    const engine::Audio* audio = Director::getInstance()->getAudio();
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.key);
-        auto times = [&] { return std::count(played.begin(), played.end(), c.file); };
+        auto times = [&] { return audio->timesPlayed(c.file); };
         mGame->getUser()->setBoolData(*c.key, false);
         const auto before = times();
         c.play(mGame->getSoundManager());

@@ -11,25 +11,36 @@ namespace {
 
 // Plain thread-local storage of the program itself: reading or bumping it never allocates.
 thread_local long tAllocations = 0;
+thread_local long tLive = 0;
+
+void* counted(std::size_t size) noexcept {
+    ++tAllocations;
+    void* p = std::malloc(size ? size : 1);
+    if (p != nullptr) ++tLive;
+    return p;
+}
+
+void release(void* p) noexcept {
+    if (p == nullptr) return;
+    --tLive;
+    std::free(p);
+}
 
 }  // namespace
 
 long counting::allocationsOnThisThread() { return tAllocations; }
+long counting::liveBlocksOnThisThread() { return tLive; }
 
 void* operator new(std::size_t size) {
-    ++tAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = counted(size)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++tAllocations;
-    return std::malloc(size ? size : 1);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }

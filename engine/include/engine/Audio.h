@@ -1,12 +1,12 @@
 #pragma once
 
+#include <map>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 // Sound effects and one background music track. The base class is the silent driver used when there is
-// no sound device: it plays nothing and remembers what it was asked to play.
+// no sound device: it plays nothing and counts what it was asked to play.
 class Audio {
 public:
     virtual ~Audio() = default;
@@ -16,11 +16,14 @@ public:
     // Stops the music; the audio data stays loaded.
     virtual void stopBackgroundMusic();
 
-    // What was asked for so far, oldest first (effects and music start requests).
-    const std::vector<std::string>& getPlayed() const { return mPlayed; }
+    // How often a file was asked for so far (effects and music start requests). A count per file rather
+    // than a list of plays, so a long session holds one entry per sound however often each one plays.
+    int timesPlayed(const std::string& path) const;
 
-protected:
-    std::vector<std::string> mPlayed;
+private:
+    void count(const std::string& path);
+
+    std::map<std::string, int> mPlayed;
 };
 
 }  // namespace engine
