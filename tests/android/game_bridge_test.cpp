@@ -31,6 +31,9 @@ protected:
     AndroidGameTest() {
         javaEnv();
         mData = fs::temp_directory_path() / ("orvello-android-" + std::to_string(::getpid()));
+        // A test process that died with this pid left its profile there: not this test's.
+        std::error_code error;
+        fs::remove_all(mData, error);
         engine::HeadlessDriver::Options options;
         options.assetRoot = ORVELLO_BUILT_ASSETS;
         options.writablePath = mData.string();

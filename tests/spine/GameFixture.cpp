@@ -22,6 +22,10 @@ GameFixture::GameFixture() {
     const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++gFixtureCount);
     mRoot = fs::temp_directory_path() / ("orvello-assets-" + tag);
     mData = fs::temp_directory_path() / ("orvello-data-" + tag);
+    // A test process that died with this pid left its folders: its files and links are not this test's.
+    std::error_code error;
+    fs::remove_all(mRoot, error);
+    fs::remove_all(mData, error);
     fs::create_directories(mRoot / "720x1280");
     mOptions.assetRoot = mRoot.string();
     mOptions.writablePath = mData.string();
