@@ -11,13 +11,11 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SoftwareWindowRenderer.h"
+#include "engine/sdl/UrlOpener.h"
 
 #include "QuietStderr.h"
 
 #include <SDL.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-extern char** environ;
 
 namespace engine::sdl {
 
@@ -42,18 +38,7 @@ public:
         return languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     }
 
-    bool openURL(const std::string& url) override {
-        if (!isWebAddress(url)) return false;
-        // The address is one argument of the opener; no shell ever sees it.
-        char opener[] = "xdg-open";
-        std::string argument = url;
-        char* argv[] = {opener, argument.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    bool openURL(const std::string& url) override { return isWebAddress(url) && openWithDesktopOpener(url); }
 
 private:
     std::string mLanguage;
