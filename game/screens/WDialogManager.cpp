@@ -22,6 +22,11 @@ WDialogManager::~WDialogManager() = default;
 void WDialogManager::init(WScene* scene) {
     mScene = scene;
     mModalLayer = LayerColor::create({43, 43, 43, 100});
+    // Three times the screen each way, centred on it: a window made wider or taller after launch shows
+    // bars beside the screen, and the dim covers them too.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    mModalLayer->setContentSize({visible.width * 3, visible.height * 3});
+    mModalLayer->setPosition(-visible.width, -visible.height);
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
@@ -48,7 +53,8 @@ void WDialogManager::showDialog(WDialog* dialog) {
     if (mDialogs.empty()) show();
     mModalLayer->addChild(dialog);
     const Size visible = Director::getInstance()->getVisibleSize();
-    dialog->setPosition(visible.width / 2, visible.height / 2);
+    const Vec2 corner = mModalLayer->getPosition();
+    dialog->setPosition(visible.width / 2 - corner.x, visible.height / 2 - corner.y);
     dialog->setScale(0);
     dialog->runAction(Sequence::create({ScaleTo::create(0, 0), ScaleTo::create(0.16f, 1.09f),
                                         ScaleTo::create(0.12f, 0.95f), ScaleTo::create(0.12f, 1.0f)}));
