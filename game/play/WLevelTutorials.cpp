@@ -33,6 +33,18 @@ Node* stageNode(Node* layout, int stage) {
     return WUtils::getChildByNameRecursevly(layout, "STAGE_" + std::to_string(stage));
 }
 
+// A stage's dimmed tap area is laid out for the base screen; a window of another shape shows more beside or
+// above it, which the dim and the taps reach too: three times the area each way, centred where it was.
+void coverWholeWindow(Node* layout, int stages) {
+    for (int i = 1; i <= stages; ++i) {
+        Node* area = WUtils::getChildByNameRecursevly(stageNode(layout, i), "BKG");
+        if (area == nullptr) continue;
+        const Size size = area->getContentSize();
+        area->setContentSize({size.width * 3, size.height * 3});
+        area->setPosition(area->getPosition() - Vec2{size.width, size.height});
+    }
+}
+
 }  // namespace
 
 // --- Level tutorial ------------------------------------------------------------------------------
@@ -44,6 +56,7 @@ WMainGameTutorial::~WMainGameTutorial() {
 void WMainGameTutorial::init(WGameScene* scene) {
     mLayout = layout::load("interface/tutorial/main_game.csb");
     if (!mLayout) mLayout = Node::create();
+    coverWholeWindow(mLayout.get(), 3);
     WAnimationParser::loadAnimationFromFile("anims/tutorial/main_game.xml", mLayout.get());
     if (Node* root = mManager->getRoot()) root->addChild(mLayout.get());
     mScene = scene;
@@ -120,6 +133,7 @@ WWinGameTutorial::~WWinGameTutorial() {
 void WWinGameTutorial::init() {
     mLayout = layout::load("interface/tutorial/win_dialog.csb");
     if (!mLayout) mLayout = Node::create();
+    coverWholeWindow(mLayout.get(), 1);
     WAnimationParser::loadAnimationFromFile("anims/tutorial/main_game.xml", mLayout.get());
     if (Node* root = mManager->getRoot()) root->addChild(mLayout.get(), 5);
     mDelay = kTapDelay;

@@ -13,6 +13,8 @@
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/View.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
@@ -116,6 +118,30 @@ TEST_F(TutorialTest, LaterStagesLeaveWhatTheyTalkAboutInSight) {
         }
         mDriver->tap({360, 100});
     }
+}
+
+// A window made wider or taller after launch shows bars beside the screen: the guide's dim lies over them too.
+TEST_F(TutorialTest, GuideDimReachesTheBarsOfAWindowReshapedAfterLaunch) {
+    openLevel(0, true);
+    ASSERT_NE(levelTutorial(), nullptr);
+    mDriver->advance(1.0f);
+    View* view = Director::getInstance()->getView();
+    const struct {
+        const char* shape;
+        Size frame;
+        int x, y;  // a pixel of a bar
+    } cases[] = {{"wider", {1440, 1280}, 100, 640}, {"taller", {720, 2560}, 360, 100}};
+    for (const auto& c : cases) {
+        view->setFrameSize(c.frame);
+        SoftwareRenderer frame(*view);
+        Director::getInstance()->render(frame);
+        // The screen's bottom corner shows the background under the dim alone.
+        const Vec2 corner = view->designToFrame({4, 4});
+        const Color4B dimmed = frame.pixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
+        const Color4B bar = frame.pixelAt(c.x, c.y);
+        EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b})) << c.shape;
+    }
+    view->setFrameSize({720, 1280});
 }
 
 // The guide's first stage pauses the level before its first frame: the clock bar shows a full clock in
