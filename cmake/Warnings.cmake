@@ -12,5 +12,10 @@ function(orvello_warnings target)
                          -Wold-style-cast -Wformat=2 -Woverloaded-virtual)
   if(ORVELLO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's -Wrestrict misfires inside libstdc++'s string code once -O3 inlines it (Release builds of
+    # the benches): it stays a warning there rather than failing an optimised CI build on no fault of ours.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
