@@ -34,14 +34,13 @@ Node* stageNode(Node* layout, int stage) {
 }
 
 // A stage's dimmed tap area is laid out for the base screen; a window of another shape shows more beside or
-// above it, which the dim and the taps reach too: three times the area each way, centred where it was.
+// above it, which the dim and the taps reach too.
 void coverWholeWindow(Node* layout, int stages) {
     for (int i = 1; i <= stages; ++i) {
         Node* area = WUtils::getChildByNameRecursevly(stageNode(layout, i), "BKG");
         if (area == nullptr) continue;
         const Size size = area->getContentSize();
-        area->setContentSize({size.width * 3, size.height * 3});
-        area->setPosition(area->getPosition() - Vec2{size.width, size.height});
+        WUtils::spanWindow(area, size, area->getPosition() + Vec2{size.width / 2, size.height / 2});
     }
 }
 

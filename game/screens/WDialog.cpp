@@ -70,10 +70,10 @@ void WDialog::loadFromFile(const std::string& path) {
     removeAllChildren();
     Node* layout = layout::load(path);
     mBackgroundLayer = LayerColor::create({43, 43, 43, 100});
-    const Size size = mBackgroundLayer->getContentSize();
     addChild(mBackgroundLayer, 0);
-    mBackgroundLayer->setScale(2);
-    mBackgroundLayer->setPosition(-size.width / 2, -size.height / 2);
+    // The dialog stands on the screen's centre; its own dim (shown when it is stacked on another) spans
+    // the window as the modal layer does.
+    WUtils::spanWindow(mBackgroundLayer, Director::getInstance()->getVisibleSize(), {0, 0});
     mBackgroundLayer->setVisible(false);
     swallowTouches(mBackgroundLayer);
     if (layout) addChild(layout, 1);

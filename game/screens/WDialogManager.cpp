@@ -1,6 +1,7 @@
 #include "screens/WDialogManager.h"
 
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "screens/WDialog.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
@@ -22,11 +23,8 @@ WDialogManager::~WDialogManager() = default;
 void WDialogManager::init(WScene* scene) {
     mScene = scene;
     mModalLayer = LayerColor::create({43, 43, 43, 100});
-    // Three times the screen each way, centred on it: a window made wider or taller after launch shows
-    // bars beside the screen, and the dim covers them too.
     const Size visible = Director::getInstance()->getVisibleSize();
-    mModalLayer->setContentSize({visible.width * 3, visible.height * 3});
-    mModalLayer->setPosition(-visible.width, -visible.height);
+    WUtils::spanWindow(mModalLayer.get(), visible, {visible.width / 2, visible.height / 2});
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };

@@ -151,6 +151,8 @@ TEST_F(DialogTest, TouchesStopAtTheModalLayer) {
 }
 
 TEST_F(DialogTest, DimReachesTheBarsOfAWindowReshapedAfterLaunch) {
+    // Two stacked: the upper one's own dim must reach as far as the modal layer.
+    mScene->showDialog(WDialog::create("interface/test.csb"));
     mScene->showDialog(WDialog::create("interface/test.csb"));
     mDriver->advance(0.5f);
     View* view = Director::getInstance()->getView();
@@ -158,7 +160,9 @@ TEST_F(DialogTest, DimReachesTheBarsOfAWindowReshapedAfterLaunch) {
         const char* shape;
         Size frame;
         int x, y;  // a pixel of a bar, beside or above the screen
-    } cases[] = {{"wider", {1440, 1280}, 100, 640}, {"taller", {720, 2560}, 360, 100}};
+    } cases[] = {{"wider", {1440, 1280}, 100, 640},
+                 {"taller", {720, 2560}, 360, 100},
+                 {"three screens wide", {2160, 1280}, 100, 640}};
     for (const auto& c : cases) {
         view->setFrameSize(c.frame);
         SoftwareRenderer frame(*view);
