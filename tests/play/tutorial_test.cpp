@@ -125,23 +125,7 @@ TEST_F(TutorialTest, GuideDimReachesTheBarsOfAWindowReshapedAfterLaunch) {
     openLevel(0, true);
     ASSERT_NE(levelTutorial(), nullptr);
     mDriver->advance(1.0f);
-    View* view = Director::getInstance()->getView();
-    const struct {
-        const char* shape;
-        Size frame;
-        int x, y;  // a pixel of a bar
-    } cases[] = {{"wider", {1440, 1280}, 100, 640}, {"taller", {720, 2560}, 360, 100}};
-    for (const auto& c : cases) {
-        view->setFrameSize(c.frame);
-        SoftwareRenderer frame(*view);
-        Director::getInstance()->render(frame);
-        // The screen's bottom corner shows the background under the dim alone.
-        const Vec2 corner = view->designToFrame({4, 4});
-        const Color4B dimmed = frame.pixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
-        const Color4B bar = frame.pixelAt(c.x, c.y);
-        EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b})) << c.shape;
-    }
-    view->setFrameSize({720, 1280});
+    expectDimReachesBars({{"wider", {1440, 1280}, 100, 640}, {"taller", {720, 2560}, 360, 100}});
 }
 
 // The guide's first stage pauses the level before its first frame: the clock bar shows a full clock in

@@ -3,7 +3,10 @@
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/View.h"
 
 #include <algorithm>
 #include <fstream>
@@ -116,4 +119,19 @@ void GameFixture::spellOn(WGamePlane* plane, const std::u16string& word) {
         ASSERT_NE(found, nullptr) << "no free tile for a letter of the word";
         mDriver->tap(found->getParent()->convertToWorldSpace(found->getPosition()));
     }
+}
+
+void GameFixture::expectDimReachesBars(const std::vector<BarPixel>& bars) {
+    engine::View* view = engine::Director::getInstance()->getView();
+    for (const BarPixel& b : bars) {
+        view->setFrameSize(b.frame);
+        engine::SoftwareRenderer frame(*view);
+        engine::Director::getInstance()->render(frame);
+        // The screen's own corner, which only the dim lies over.
+        const engine::Vec2 corner = view->designToFrame({4, 4});
+        const engine::Color4B dimmed = frame.pixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
+        const engine::Color4B bar = frame.pixelAt(b.x, b.y);
+        EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b})) << b.shape;
+    }
+    view->setFrameSize({720, 1280});
 }

@@ -4,6 +4,7 @@
 #include "services/WServices.h"
 
 #include "engine/HeadlessDriver.h"
+#include "engine/Math.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,16 @@ protected:
     void load();
     // Taps, one after another, the free tiles of a board that spell word (in tile letters).
     void spellOn(WGamePlane* plane, const std::u16string& word);
+
+    // A window reshaped after launch, and a pixel of a bar it then shows beside or above the screen.
+    struct BarPixel {
+        const char* shape;
+        engine::Size frame;
+        int x, y;
+    };
+    // For each shape, the bar's pixel shows what the screen's own corner shows under the dim: a dim that
+    // stopped at the screen would leave the bar brighter. The frame size is set back to 720 x 1280.
+    static void expectDimReachesBars(const std::vector<BarPixel>& bars);
 
     std::filesystem::path mRoot;
     std::filesystem::path mData;

@@ -155,25 +155,9 @@ TEST_F(DialogTest, DimReachesTheBarsOfAWindowReshapedAfterLaunch) {
     mScene->showDialog(WDialog::create("interface/test.csb"));
     mScene->showDialog(WDialog::create("interface/test.csb"));
     mDriver->advance(0.5f);
-    View* view = Director::getInstance()->getView();
-    const struct {
-        const char* shape;
-        Size frame;
-        int x, y;  // a pixel of a bar, beside or above the screen
-    } cases[] = {{"wider", {1440, 1280}, 100, 640},
-                 {"taller", {720, 2560}, 360, 100},
-                 {"three screens wide", {2160, 1280}, 100, 640}};
-    for (const auto& c : cases) {
-        view->setFrameSize(c.frame);
-        SoftwareRenderer frame(*view);
-        Director::getInstance()->render(frame);
-        // The screen's own corner, which only the dim lies over.
-        const Vec2 corner = view->designToFrame({4, 4});
-        const Color4B dimmed = frame.pixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
-        const Color4B bar = frame.pixelAt(c.x, c.y);
-        EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b})) << c.shape;
-    }
-    view->setFrameSize({720, 1280});
+    expectDimReachesBars({{"wider", {1440, 1280}, 100, 640},
+                          {"taller", {720, 2560}, 360, 100},
+                          {"three screens wide", {2160, 1280}, 100, 640}});
 }
 
 TEST_F(DialogTest, YesNoReportsYesOnlyForTheYesButton) {
