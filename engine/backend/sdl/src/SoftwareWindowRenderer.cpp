@@ -52,8 +52,7 @@ void SoftwareWindowRenderer::present() {
     }
     // The surface follows the window at once, the frame only from the next one: what both have.
     const int w = std::min(surface->w, mPainter.getWidth()), h = std::min(surface->h, mPainter.getHeight());
-    std::vector<SDL_Rect> rects;
-    rects.reserve(mUnshown.size());
+    mShown.clear();
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const std::uint8_t* pixels = mPainter.getPixels().data();
     const int pitch = mPainter.getWidth() * 4;
@@ -66,11 +65,11 @@ void SoftwareWindowRenderer::present() {
         SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGBA32,
                           pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0 * 4, pitch, surface->format->format, to,
                           surface->pitch);
-        rects.push_back({x0, y0, x1 - x0, y1 - y0});
+        mShown.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     mUnshown.clear();
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size()));
+    if (!mShown.empty()) SDL_UpdateWindowSurfaceRects(mWindow, mShown.data(), static_cast<int>(mShown.size()));
 }
 
 void SoftwareWindowRenderer::getOutputSize(int& width, int& height) const {

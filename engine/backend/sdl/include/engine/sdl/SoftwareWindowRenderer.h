@@ -4,6 +4,8 @@
 #include "engine/SoftwareRenderer.h"
 #include "engine/sdl/WindowRenderer.h"
 
+#include <SDL_rect.h>
+
 #include <vector>
 
 struct SDL_Window;
@@ -43,6 +45,7 @@ private:
     Color4F mClear;
     PixelBox mDamage{0, 0, 0, 0};
     std::vector<PixelBox> mUnshown;  // drawn again since the last present
+    std::vector<SDL_Rect> mShown;    // what present hands the window, kept so a frame allocates nothing
 };
 
 }  // namespace sdl
