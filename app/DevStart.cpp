@@ -5,6 +5,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WShopScene.h"
+#include "play/WGameScene.h"
 #include "screens/WScene.h"
 #include "shop/WShopDialog.h"
 
@@ -48,12 +49,13 @@ bool DevStart::parse(const std::string& text) {
     const long n = std::strtol(text.c_str() + colon + 1, &end, 10);
     if (end == text.c_str() + colon + 1 || n < 0) return false;
     const std::string rest = end;
-    if (!rest.empty() && rest != ":pause" && rest != ":shop") return false;
+    if (!rest.empty() && rest != ":pause" && rest != ":shop" && rest != ":win") return false;
     *this = DevStart{};
     episode = text.substr(0, colon);
     level = static_cast<int>(n);
     pause = rest == ":pause";
     shopDialog = rest == ":shop";
+    win = rest == ":win";
     return true;
 }
 
@@ -89,6 +91,13 @@ void DevStart::install() const {
         }
         if (target.shopDialog) {
             scheduler->schedule(&target, "shop", 0, 0, kPauseDelay, false, [](float) { WShopDialog::show(); });
+            return;
+        }
+        if (target.win) {
+            // As if the level's last word had just been found: the win dialog, with its guide on a second level.
+            scheduler->schedule(&target, "win", 0, 0, kPauseDelay, false, [game](float) {
+                if (auto* scene = dynamic_cast<WGameScene*>(game->getCurrentScene())) scene->onWin();
+            });
             return;
         }
         if (!target.pause) return;
