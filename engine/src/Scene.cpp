@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/View.h"
 
 namespace engine {
 
@@ -59,9 +60,21 @@ bool LayerColor::initWithColor(Color4B color, float width, float height) {
     return true;
 }
 
+void LayerColor::setCoversWindow(bool covers) {
+    if (covers == mCoversWindow) return;
+    mCoversWindow = covers;
+    lookChanged();
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color4B color = getDrawColor();
     if (color.a == 0) return;
+    if (mCoversWindow) {
+        // World coordinates are design coordinates.
+        if (const View* view = Director::getInstance()->getView())
+            drawQuad(renderer, nullptr, AffineTransform::identity(), view->getFrameInDesign(), {0, 0, 1, 1}, color);
+        return;
+    }
     const Size size = getContentSize();
     drawQuad(renderer, nullptr, nodeToWorld, {0, 0, size.width, size.height}, {0, 0, 1, 1}, color);
 }

@@ -30,4 +30,9 @@ Vec2 View::designToFrame(Vec2 p) const {
     return {mViewport.origin.x + p.x * mScale, mViewport.origin.y + mViewport.size.height - p.y * mScale};
 }
 
+Rect View::getFrameInDesign() const {
+    return {-mViewport.origin.x / mScale, -mViewport.origin.y / mScale, mFrameSize.width / mScale,
+            mFrameSize.height / mScale};
+}
+
 }  // namespace engine

@@ -212,13 +212,6 @@ engine::Node* findOptionalChild(engine::Node* root, const std::string& name) {
     return nullptr;
 }
 
-void spanWindow(engine::Node* area, engine::Size screen, engine::Vec2 centre) {
-    constexpr float kScreens = 3;
-    area->setScale(1);
-    area->setContentSize({screen.width * kScreens, screen.height * kScreens});
-    area->setPosition(centre.x - screen.width * kScreens / 2, centre.y - screen.height * kScreens / 2);
-}
-
 engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {
     if (root == nullptr) return nullptr;
     if (engine::Node* found = findOptionalChild(root, name)) return found;

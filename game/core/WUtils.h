@@ -95,10 +95,6 @@ T* getChild(engine::Node* node, const std::string& name, bool recursive);
 engine::ui::Widget* loadAsWidget(const std::string& path);
 // Centres a node of the base size (720 × 1280) in the design area.
 void correctLayerPos(engine::Node* node);
-// Sizes a dim or tap area (unscaled) to three times screen each way and centres it on centre, in its
-// parent's coordinates: a window made wider or taller after launch shows bars beside the screen, and every
-// dim reaches them alike.
-void spanWindow(engine::Node* area, engine::Size screen, engine::Vec2 centre);
 // Makes the scroll view's inner area as tall as the rows and stacks them in it from the top, in order, each
 // at x 0; a list shorter than the view starts at its top.
 void stackFromTop(engine::ui::ScrollView* scroll, const std::vector<engine::Node*>& rows);

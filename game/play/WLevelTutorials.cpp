@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/LayoutFile.h"
+#include "engine/Scene.h"
 
 #include <functional>
 #include <string>
@@ -34,13 +35,11 @@ Node* stageNode(Node* layout, int stage) {
 }
 
 // A stage's dimmed tap area is laid out for the base screen; a window of another shape shows more beside or
-// above it, which the dim and the taps reach too.
+// above it, which the dim covers too (its listener takes taps anywhere).
 void coverWholeWindow(Node* layout, int stages) {
     for (int i = 1; i <= stages; ++i) {
-        Node* area = WUtils::getChildByNameRecursevly(stageNode(layout, i), "BKG");
-        if (area == nullptr) continue;
-        const Size size = area->getContentSize();
-        WUtils::spanWindow(area, size, area->getPosition() + Vec2{size.width / 2, size.height / 2});
+        if (auto* dim = dynamic_cast<LayerColor*>(WUtils::getChildByNameRecursevly(stageNode(layout, i), "BKG")))
+            dim->setCoversWindow(true);
     }
 }
 

@@ -71,9 +71,8 @@ void WDialog::loadFromFile(const std::string& path) {
     Node* layout = layout::load(path);
     mBackgroundLayer = LayerColor::create({43, 43, 43, 100});
     addChild(mBackgroundLayer, 0);
-    // The dialog stands on the screen's centre; its own dim (shown when it is stacked on another) spans
-    // the window as the modal layer does.
-    WUtils::spanWindow(mBackgroundLayer, Director::getInstance()->getVisibleSize(), {0, 0});
+    // Its own dim (shown when it is stacked on another) covers the window as the modal layer does.
+    mBackgroundLayer->setCoversWindow(true);
     mBackgroundLayer->setVisible(false);
     swallowTouches(mBackgroundLayer);
     if (layout) addChild(layout, 1);

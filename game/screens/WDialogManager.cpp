@@ -1,7 +1,6 @@
 #include "screens/WDialogManager.h"
 
 #include "core/WGame.h"
-#include "core/WUtils.h"
 #include "screens/WDialog.h"
 #include "screens/WScene.h"
 #include "services/WServices.h"
@@ -23,8 +22,8 @@ WDialogManager::~WDialogManager() = default;
 void WDialogManager::init(WScene* scene) {
     mScene = scene;
     mModalLayer = LayerColor::create({43, 43, 43, 100});
-    const Size visible = Director::getInstance()->getVisibleSize();
-    WUtils::spanWindow(mModalLayer.get(), visible, {visible.width / 2, visible.height / 2});
+    // A window reshaped after launch shows bars beside the screen; the dim lies over them too.
+    mModalLayer->setCoversWindow(true);
     EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
@@ -51,8 +50,7 @@ void WDialogManager::showDialog(WDialog* dialog) {
     if (mDialogs.empty()) show();
     mModalLayer->addChild(dialog);
     const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 corner = mModalLayer->getPosition();
-    dialog->setPosition(visible.width / 2 - corner.x, visible.height / 2 - corner.y);
+    dialog->setPosition(visible.width / 2, visible.height / 2);
     dialog->setScale(0);
     dialog->runAction(Sequence::create({ScaleTo::create(0, 0), ScaleTo::create(0.16f, 1.09f),
                                         ScaleTo::create(0.12f, 0.95f), ScaleTo::create(0.12f, 1.0f)}));

@@ -224,6 +224,15 @@ TEST_F(LevelTest, EscapeClosesTheShopDialogThenPausesTheLevel) {
     EXPECT_TRUE(pause->isPause());
 }
 
+// Launched portrait and then reshaped, as a desktop window is: the pause dialog's dim reaches the window's edges.
+TEST_F(LevelTest, PauseDimCoversAWindowReshapedToAnyShape) {
+    openLevel();
+    mDriver->strokeKey(KeyCode::Escape);
+    mDriver->advance(0.5f);
+    ASSERT_NE(topDialog(), nullptr);
+    expectDimReachesBars(reshapes());
+}
+
 TEST_F(LevelTest, KeyboardTypesLettersAndTakesTheLastOneBack) {
     openLevel();
     const std::string word = WUtils::toU8String(mScene->getWord());

@@ -125,7 +125,7 @@ TEST_F(TutorialTest, GuideDimReachesTheBarsOfAWindowReshapedAfterLaunch) {
     openLevel(0, true);
     ASSERT_NE(levelTutorial(), nullptr);
     mDriver->advance(1.0f);
-    expectDimReachesBars({{"wider", {1440, 1280}, 100, 640}, {"taller", {720, 2560}, 360, 100}});
+    expectDimReachesBars(reshapes());
 }
 
 // The guide's first stage pauses the level before its first frame: the clock bar shows a full clock in

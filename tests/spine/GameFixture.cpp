@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -121,17 +122,26 @@ void GameFixture::spellOn(WGamePlane* plane, const std::u16string& word) {
     }
 }
 
-void GameFixture::expectDimReachesBars(const std::vector<BarPixel>& bars) {
+void GameFixture::expectDimReachesBars(const std::vector<Reshape>& shapes) {
     engine::View* view = engine::Director::getInstance()->getView();
-    for (const BarPixel& b : bars) {
-        view->setFrameSize(b.frame);
+    for (const Reshape& r : shapes) {
+        view->setFrameSize(r.frame);
         engine::SoftwareRenderer frame(*view);
         engine::Director::getInstance()->render(frame);
         // The screen's own corner, which only the dim lies over.
         const engine::Vec2 corner = view->designToFrame({4, 4});
         const engine::Color4B dimmed = frame.pixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
-        const engine::Color4B bar = frame.pixelAt(b.x, b.y);
-        EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b})) << b.shape;
+        const int right = static_cast<int>(r.frame.width) - 1;
+        const int bottom = static_cast<int>(r.frame.height) - 1;
+        for (const auto& [x, y] : {std::pair{0, 0}, {right, 0}, {0, bottom}, {right, bottom}}) {
+            const engine::Color4B bar = frame.pixelAt(x, y);
+            EXPECT_EQ(std::vector<int>({bar.r, bar.g, bar.b}), std::vector<int>({dimmed.r, dimmed.g, dimmed.b}))
+                << r.shape << " at " << x << "," << y;
+        }
     }
     view->setFrameSize({720, 1280});
+}
+
+std::vector<GameFixture::Reshape> GameFixture::reshapes() {
+    return {{"16:9", {1920, 1080}}, {"21:9", {2520, 1080}}, {"1:3", {360, 1080}}};
 }

@@ -69,15 +69,17 @@ protected:
     // Taps, one after another, the free tiles of a board that spell word (in tile letters).
     void spellOn(WGamePlane* plane, const std::u16string& word);
 
-    // A window reshaped after launch, and a pixel of a bar it then shows beside or above the screen.
-    struct BarPixel {
+    // A window reshaped after launch to a shape other than the screen's, which shows bars beside or above it.
+    struct Reshape {
         const char* shape;
         engine::Size frame;
-        int x, y;
     };
-    // For each shape, the bar's pixel shows what the screen's own corner shows under the dim: a dim that
-    // stopped at the screen would leave the bar brighter. The frame size is set back to 720 x 1280.
-    static void expectDimReachesBars(const std::vector<BarPixel>& bars);
+    // For each shape, every corner of the window (in a bar) shows what the screen's own corner shows under the
+    // dim: a dim that stopped short of the window's edge would leave that corner brighter. The frame size is set
+    // back to 720 x 1280.
+    static void expectDimReachesBars(const std::vector<Reshape>& shapes);
+    // A portrait screen reshaped wide (16:9, 21:9) and very tall (1:3).
+    static std::vector<Reshape> reshapes();
 
     std::filesystem::path mRoot;
     std::filesystem::path mData;

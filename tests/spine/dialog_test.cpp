@@ -155,9 +155,7 @@ TEST_F(DialogTest, DimReachesTheBarsOfAWindowReshapedAfterLaunch) {
     mScene->showDialog(WDialog::create("interface/test.csb"));
     mScene->showDialog(WDialog::create("interface/test.csb"));
     mDriver->advance(0.5f);
-    expectDimReachesBars({{"wider", {1440, 1280}, 100, 640},
-                          {"taller", {720, 2560}, 360, 100},
-                          {"three screens wide", {2160, 1280}, 100, 640}});
+    expectDimReachesBars(reshapes());
 }
 
 TEST_F(DialogTest, YesNoReportsYesOnlyForTheYesButton) {

@@ -28,7 +28,15 @@ public:
     bool initWithColor(Color4B color);
     bool initWithColor(Color4B color, float width, float height);
 
+    // A dim: the layer is drawn over the whole frame as it is at each drawing, bars included, whatever its
+    // own size, place and parents' transform, so a window reshaped to any shape stays covered.
+    void setCoversWindow(bool covers);
+    bool coversWindow() const { return mCoversWindow; }
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+private:
+    bool mCoversWindow = false;
 };
 
 }  // namespace engine

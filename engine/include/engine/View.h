@@ -34,6 +34,8 @@ public:
     // A frame pixel position (y down) in design coordinates (y up).
     Vec2 frameToDesign(Vec2 framePoint) const;
     Vec2 designToFrame(Vec2 designPoint) const;
+    // The whole frame, bars beside or above the design area included, in design coordinates.
+    Rect getFrameInDesign() const;
 
 private:
     void updateScale();
