@@ -107,6 +107,7 @@ int WGameLetter::getCurrentIndex() const { return mCell ? mCell->getIndex() : -1
 void WGameLetter::reset() {
     mCell = nullptr;
     mDefCell = nullptr;
+    mLocked = false;
     stopAllActions();
     setOpacity(255);
 }

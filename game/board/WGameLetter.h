@@ -45,10 +45,13 @@ public:
     // Moves and scales the tile onto its cell; nothing without one.
     void updatePos();
     bool isInWord() const { return mCell != mDefCell; }
+    // A hint's letter stays in its answer cell: the board's taps, Backspace and sending tiles home leave it.
+    void setLocked(bool locked) { mLocked = locked; }
+    bool isLocked() const { return mLocked; }
     // The index of the current cell in its grid, or -1.
     int getCurrentIndex() const;
-    // Forgets both cells without touching them, stops the tile's actions and shows it fully; a tile is
-    // reset before a new word gives it a new home.
+    // Forgets both cells without touching them, unlocks the tile, stops its actions and shows it fully; a
+    // tile is reset before a new word gives it a new home.
     void reset();
 
     WGameCell* getCell() const { return mCell; }
@@ -58,8 +61,9 @@ public:
 
 private:
     char16_t mLetter = 0;
-    WGameCell* mCell = nullptr;             // not owned
-    WGameCell* mDefCell = nullptr;          // not owned
+    WGameCell* mCell = nullptr;     // not owned
+    WGameCell* mDefCell = nullptr;  // not owned
+    bool mLocked = false;
     engine::Sprite* mBackground = nullptr;  // below the tile, owned by the tree
     engine::ui::Text* mText = nullptr;      // below the tile, owned by the tree
 };

@@ -117,7 +117,7 @@ void WGamePlane::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 WGameLetter* WGamePlane::pickLetter(const engine::Vec2& p) const {
     for (WGameLetter* tile : mLetters) {
-        if (tile->isTouched(p)) return tile;
+        if (!tile->isLocked() && tile->isTouched(p)) return tile;
     }
     return nullptr;
 }
@@ -128,7 +128,7 @@ void WGamePlane::tap(WGameLetter* letter) {
 }
 
 void WGamePlane::select(WGameLetter* letter) {
-    if (letter == nullptr) return;
+    if (letter == nullptr || letter->isLocked()) return;
     if (letter->isInWord())
         letter->resetToDef();
     else
@@ -140,8 +140,15 @@ void WGamePlane::select(WGameLetter* letter) {
                                                 engine::FadeIn::create(kFadeTime)}));
 }
 
+void WGamePlane::placeLocked(WGameLetter* letter) {
+    if (letter == nullptr || letter->isInWord()) return;
+    select(letter);
+    if (letter->isInWord()) letter->setLocked(true);
+}
+
 void WGamePlane::resetToDef() {
     for (WGameLetter* tile : mLetters) {
+        if (tile->isLocked()) continue;
         tile->resetToDef();
         tile->updatePos();
     }
@@ -149,6 +156,7 @@ void WGamePlane::resetToDef() {
 
 void WGamePlane::resetFailToDef() {
     for (WGameLetter* tile : mLetters) {
+        if (tile->isLocked()) continue;
         tile->resetToDef();
         tile->stopAllActions();
         tile->runAction(engine::Sequence::create(
@@ -171,7 +179,8 @@ WGameLetter* WGamePlane::selectByLetter(char16_t c) {
 WGameLetter* WGamePlane::removeLastLetter() {
     if (!isVisible()) return nullptr;
     for (int i = mWordGrid->getCount() - 1; i >= 0; --i) {
-        if (WGameLetter* tile = mWordGrid->getCell(i)->getLetter()) {
+        WGameLetter* tile = mWordGrid->getCell(i)->getLetter();
+        if (tile != nullptr && !tile->isLocked()) {
             tap(tile);
             return tile;
         }

@@ -45,21 +45,24 @@ public:
     bool onTouchBegin(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    // The first tile in slot order under the point (world coordinates), or null.
+    // The first tile in slot order under the point (world coordinates) that a tap may move, or null.
     WGameLetter* pickLetter(const engine::Vec2& p) const;
     // Sends an answer tile home or a slot tile to the first free answer cell (it stays when the row is
     // full). The links change at once and the picture follows with a fade, so a second tap during the
-    // animation already sees the new state.
+    // animation already sees the new state. A locked tile stays where it is.
     void select(WGameLetter* letter);
-    // Every tile back home at once.
+    // Moves a slot tile to the first free answer cell as select does and locks it there until the next word:
+    // a letter the player paid for is not lost to a tap, Backspace or a wrong row.
+    void placeLocked(WGameLetter* letter);
+    // Every tile but the locked ones back home at once.
     void resetToDef();
-    // Every tile back home, shaken and faded: the wrong-word animation.
+    // Every tile but the locked ones back home, shaken and faded: the wrong-word animation.
     void resetFailToDef();
 
     // Keyboard: taps the first tile in slot order that is in its slot and carries c in either case;
     // returns it, or null when there is none.
     WGameLetter* selectByLetter(char16_t c);
-    // Keyboard: sends home the tile of the last filled answer cell; returns it, or null.
+    // Keyboard: sends home the tile of the last answer cell filled with an unlocked tile; returns it, or null.
     WGameLetter* removeLastLetter();
 
     bool isFull() const;

@@ -52,7 +52,8 @@ bool WLetterHintButton::apply() { return mPlane && mWord && WLetterHint::apply(m
 bool WLetterHint::apply(WGamePlane* plane, const std::u16string& word) {
     WGame* game = WGame::getGame();
     game->getSoundManager()->playSound(WSound::click);
-    // A wrong beginning goes home first; right letters before the first gap stay.
+    // A wrong beginning goes home first; right letters before the first gap stay, and so do earlier hints'
+    // letters, which are locked in their cells and right by construction.
     const std::u16string row = plane->getWord();
     for (std::size_t i = 0; i < row.size() && row[i] != u'_'; ++i) {
         if (i >= word.size() || row[i] != word[i]) {
@@ -66,7 +67,7 @@ bool WLetterHint::apply(WGamePlane* plane, const std::u16string& word) {
     for (int j = 0; j < plane->letterCount(); ++j) {
         WGameLetter* tile = plane->getLetter(j);
         if (tile->isInWord() || tile->getLetter() != word[gap]) continue;
-        plane->select(tile);
+        plane->placeLocked(tile);
         ++WStatistic::hintUsedCount;
         WJSONMaker record;
         record.set("id", WStatistic::episodeId);

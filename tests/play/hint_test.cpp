@@ -1,10 +1,16 @@
 // The letter hint: what it places, what it costs, and when it does nothing.
 #include "LevelFixture.h"
 
+#include "board/WGameCell.h"
+#include "board/WGameGrid.h"
 #include "core/WConsts.h"
 #include "core/WStatistic.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
+
+#include "engine/KeyCode.h"
+
+#include <functional>
 
 using namespace engine;
 
@@ -26,7 +32,7 @@ TEST_F(HintTest, PlacesTheNextRightLetterForItsPrice) {
         const char16_t* after;
     } cases[] = {{"", u"A__"}, {"T", u"A__"}, {"A", u"AC_"}, {"AC", u"ACT"}};
     for (const auto& c : cases) {
-        mScene->getPlane()->resetToDef();
+        mScene->getPlane()->buildField(u"ACT", u"CTA");  // a fresh row: the last case's hint letter is locked
         spell(c.before);
         const int before = energy();
         hint();
@@ -37,6 +43,51 @@ TEST_F(HintTest, PlacesTheNextRightLetterForItsPrice) {
     EXPECT_EQ(WStatistic::hintUsedCount, 4);
     EXPECT_EQ(sent("hint_used").size(), 4u);
     EXPECT_EQ(mScene->getCompleteWords() > 0, true) << "a hint that fills the row completes the word as a tap would";
+}
+
+// A hint's letter is paid for: it stays in its cell against Backspace, a tap and a wrong row, and the next hint
+// places the next letter instead of charging again for one already shown.
+TEST_F(HintTest, HintLetterIsLockedInItsCell) {
+    mGame->getUser()->setIntData(WSave::Energy, 50);
+    WGamePlane* plane = mScene->getPlane();
+    const struct {
+        const char* name;
+        const char* before;  // tiles tapped before the first hint
+        std::function<void()> undo;
+        const char16_t* afterUndo;
+        const char16_t* afterHint;
+    } cases[] = {
+        {"Backspace", "", [&] { mDriver->strokeKey(KeyCode::Backspace); }, u"A__", u"AC_"},
+        {"Backspace takes the player's letter before it", "A", [&] { mDriver->strokeKey(KeyCode::Backspace); }, u"_C_",
+         u"AC_"},
+        {"a tap", "", [&] { tapTile(plane->getWordGrid()->getCell(0)->getLetter()); }, u"A__", u"AC_"},
+        {"a wrong row", "",
+         [&] {
+             spell("TC");  // "ATC" is no word: shaken home
+             settle();
+         },
+         u"A__", u"AC_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plane->buildField(u"ACT", u"CTA");
+        spell(c.before);
+        const int before = energy();
+        hint();
+        mDriver->advance(0.3f);  // the tile has moved into its cell
+        c.undo();
+        mDriver->advance(0.3f);
+        EXPECT_EQ(row(), c.afterUndo);
+        hint();
+        EXPECT_EQ(row(), c.afterHint) << "the second hint places a letter not shown yet";
+        EXPECT_EQ(energy(), before - 2 * WConsts::hintLetterCost);
+    }
+    // A new word frees the tiles.
+    plane->buildField(u"ACT", u"CTA");
+    EXPECT_EQ(row(), u"___");
+    spell("A");
+    mDriver->strokeKey(KeyCode::Backspace);
+    EXPECT_EQ(row(), u"___");
 }
 
 TEST_F(HintTest, DoesNothingAndCostsNothingWithoutAFreeTile) {
