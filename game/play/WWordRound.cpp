@@ -66,13 +66,44 @@ bool opens(WEpisode* episode, int level) {
 std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* plane) {
     const WEpisode::WWord word = episode->getWord(level, index);
     std::u16string text = WUtils::toU16String(word.word);
-    plane->buildField(text, episode->generateLetters(word));
+    plane->buildField(text, dealLetters(*episode, word));
     WStatistic::currentWord = word.word;
     return text;
 }
 
 bool isRight(const std::u16string& answer, const std::u16string& word) {
     return !answer.empty() && (answer == word || WGame::getGame()->getDataBase()->hasWord(WUtils::toU8String(answer)));
+}
+
+int freeWords(const std::u16string& letters, const std::u16string& word) {
+    int count = 0;
+    for (std::size_t i = 0; !word.empty() && i + word.size() <= letters.size(); ++i) {
+        if (isRight(letters.substr(i, word.size()), word)) ++count;
+    }
+    return count;
+}
+
+std::u16string dealLetters(const WEpisode& episode, const WEpisode::WWord& word) {
+    constexpr int kDeals = 30;
+    const std::u16string target = WUtils::toU16String(word.word);
+    std::u16string best = episode.generateLetters(word);
+    int bestFree = freeWords(best, target);
+    const auto consider = [&](std::u16string letters) {
+        const int free = freeWords(letters, target);
+        if (free >= bestFree) return;
+        best = std::move(letters);
+        bestFree = free;
+    };
+    for (int deal = 1; deal < kDeals && bestFree > 0; ++deal) consider(episode.generateLetters(word));
+    // A few words have no such deal that does not start with their first letter (POP: its one other order,
+    // OPP, is a Swedish word), and there a free word is the worse giveaway of the two.
+    for (int deal = 0; deal < kDeals && bestFree > 0; ++deal) {
+        std::u16string letters = best;
+        WUtils::shuffle(letters);
+        consider(std::move(letters));
+    }
+    // Still bounded: a word every order of whose tiles is a word keeps the deal with the fewest.
+    return best;
 }
 
 void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> next, std::function<void()> reopen) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WEpisode.h"
+
 #include "engine/Color.h"
 
 #include <functional>
@@ -16,7 +18,6 @@ class LoadingBar;
 }  // namespace ui
 }  // namespace engine
 
-class WEpisode;
 class WGamePlane;
 class WJSONMaker;
 class WScene;
@@ -43,6 +44,14 @@ std::u16string drawWord(WEpisode* episode, int level, int index, WGamePlane* pla
 
 // A full row is right when it is the target word or any word of the current language's dictionary.
 bool isRight(const std::u16string& answer, const std::u16string& word);
+
+// How many runs of tiles as long as the word, read in the order the tiles are shown, would be judged right:
+// tapping such a run from left to right scores a word for nothing.
+int freeWords(const std::u16string& letters, const std::u16string& word);
+// The word's tiles (WEpisode::generateLetters), dealt again while they hold a free word. Where every such deal
+// holds one, the first tile may be the word's first letter after all; after a few more deals the one with the
+// fewest free words is kept.
+std::u16string dealLetters(const WEpisode& episode, const WEpisode::WWord& word);
 
 // Answers a judged row. Right: the "SHOW_OK" sign under layer, the right sound, the completed-word
 // achievement and daily quest, then the board fades out, next() draws the following word, and it fades
