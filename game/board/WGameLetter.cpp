@@ -110,4 +110,5 @@ void WGameLetter::reset() {
     mLocked = false;
     stopAllActions();
     setOpacity(255);
+    if (mBackground) mBackground->setColor({255, 255, 255});  // a found word's tint goes with its word
 }

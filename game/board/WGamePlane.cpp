@@ -13,6 +13,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Event.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr float kFadeTime = 0.1f;
 constexpr float kShakeTime = 0.1f;
 constexpr float kShakeStrength = 5;
 constexpr int kLetterZOrder = 1;
+// The found word's tint of the tile picture: the light green of the right-word sign.
+constexpr engine::Color3B kFoundTint{163, 220, 184};
 
 void playClick() {
     WGame* game = WGame::getGame();
@@ -74,6 +77,7 @@ void WGamePlane::setCellFileName(const std::string& path, int which) {
 
 void WGamePlane::buildField(const std::u16string& word, const std::u16string& letters) {
     mWord = word;
+    mFrozen = false;
     mWordGrid->rebuild(WGameGrid::Answer, static_cast<int>(word.size()));
     mLettersGrid->rebuild(WGameGrid::Slots, static_cast<int>(letters.size()));
     for (WGameLetter* tile : mLetters) {
@@ -123,6 +127,7 @@ WGameLetter* WGamePlane::pickLetter(const engine::Vec2& p) const {
 }
 
 void WGamePlane::tap(WGameLetter* letter) {
+    if (mFrozen) return;
     playClick();
     select(letter);
 }
@@ -165,8 +170,15 @@ void WGamePlane::resetFailToDef() {
     }
 }
 
+void WGamePlane::showFound() {
+    mFrozen = true;
+    for (WGameLetter* tile : mLetters) {
+        if (tile->isInWord() && tile->getBackground()) tile->getBackground()->setColor(kFoundTint);
+    }
+}
+
 WGameLetter* WGamePlane::selectByLetter(char16_t c) {
-    if (!isVisible()) return nullptr;
+    if (!isVisible() || mFrozen) return nullptr;
     for (WGameLetter* tile : mLetters) {
         if (!tile->isInWord() && WLetterCase::sameLetter(tile->getLetter(), c)) {
             tap(tile);
@@ -177,7 +189,7 @@ WGameLetter* WGamePlane::selectByLetter(char16_t c) {
 }
 
 WGameLetter* WGamePlane::removeLastLetter() {
-    if (!isVisible()) return nullptr;
+    if (!isVisible() || mFrozen) return nullptr;
     for (int i = mWordGrid->getCount() - 1; i >= 0; --i) {
         WGameLetter* tile = mWordGrid->getCell(i)->getLetter();
         if (tile != nullptr && !tile->isLocked()) {

@@ -58,6 +58,10 @@ public:
     void resetToDef();
     // Every tile but the locked ones back home, shaken and faded: the wrong-word animation.
     void resetFailToDef();
+    // A found word: the tiles of the answer row are lit and the board takes no taps or keys until the next
+    // buildField, whose tiles are plain again.
+    void showFound();
+    bool isFrozen() const { return mFrozen; }
 
     // Keyboard: taps the first tile in slot order that is in its slot and carries c in either case;
     // returns it, or null when there is none.
@@ -86,4 +90,5 @@ private:
     std::map<char16_t, std::vector<engine::RefPtr<WGameLetter>>> mAlphabet;
     std::string mLetterFileName;
     std::u16string mWord;
+    bool mFrozen = false;
 };

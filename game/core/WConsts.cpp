@@ -75,6 +75,8 @@ const std::string mainTheme = "main";
 const std::string click = "click";
 const std::string correctAnswer = "correct_answer";
 const std::string wrongAnswer = "wrong_answer";
+const std::string clockTick = "tick";
+const std::string timeUp = "time_up";
 }  // namespace WSound
 
 namespace WAchievementId {

@@ -87,6 +87,8 @@ extern const std::string mainTheme;
 extern const std::string click;
 extern const std::string correctAnswer;
 extern const std::string wrongAnswer;
+extern const std::string clockTick;  // each of the clock's last five seconds
+extern const std::string timeUp;     // the clock reaches zero
 }  // namespace WSound
 
 namespace WAchievementId {

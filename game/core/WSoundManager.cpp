@@ -16,6 +16,8 @@ void WSoundManager::init() {
         {WSound::click, "sounds/click.mp3"},
         {WSound::correctAnswer, "sounds/correct_answer.mp3"},
         {WSound::wrongAnswer, "sounds/wrong_answer.mp3"},
+        {WSound::clockTick, "sounds/tick.mp3"},
+        {WSound::timeUp, "sounds/time_up.mp3"},
     };
 }
 

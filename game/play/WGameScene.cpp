@@ -63,15 +63,16 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
     mWordsLabel = WUtils::getChild<ui::Text>(mGameLayer, "LOC_GAME_WORDS", true);
     mWordsPill = WUtils::getChildByNameRecursevly(mGameLayer, "WORDS_PILL");
     mWordsShown = -1;
-    mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
+    mClock.bind(mGameLayer, WConsts::baseGameTime);
     mTimeUp = WUtils::getChildByNameRecursevly(mGameLayer, "TIME_UP");
 
-    const Rect bar = mTimerBar ? mTimerBar->getBoundingBox() : Rect{};
+    ui::LoadingBar* timerBar = mClock.getBar();
+    const Rect bar = timerBar ? timerBar->getBoundingBox() : Rect{};
     for (int i = 0; i < 3; ++i) {
         mStarNodes[i] = WUtils::getChildByNameRecursevly(mGameLayer, "STAR" + std::to_string(i + 1));
         mStarButtons[i] = mStarNodes[i] ? dynamic_cast<ui::Button*>(mStarNodes[i]->getChildByName("STAR")) : nullptr;
         if (mStarButtons[i]) mStarButtons[i]->setEnabled(true);
-        if (mStarNodes[i] && mTimerBar)
+        if (mStarNodes[i] && timerBar)
             mStarNodes[i]->setPositionX(bar.getMinX() + WConsts::timePerStars[static_cast<std::size_t>(i)] /
                                                             WConsts::baseGameTime * bar.size.width);
     }
@@ -96,7 +97,7 @@ void WGameScene::onRestart() {
     if (mEpisode == nullptr) return;
     mTime = WConsts::baseGameTime;
     // Shown now, not at the first frame: the level guide pauses the scene before that frame comes.
-    WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
+    mClock.reset(mTime);
     WStatistic::wrongWords = 0;
     mCompleteWords = 0;
     showWordsCount();
@@ -110,8 +111,8 @@ void WGameScene::generateWord() { mRound.generateWord(); }
 void WGameScene::update(float dt) {
     WScene::update(dt);
     if (mEpisode == nullptr) return;
-    mTime -= dt;
-    WWordRound::showClock(mTimerBar, mTime, WConsts::baseGameTime);
+    if (!mRound.isShowingFound()) mTime -= dt;
+    mClock.show(mTime);
     for (int i = 0; i < 3; ++i) {
         if (mStarButtons[i] == nullptr) continue;
         const bool lit = WConsts::timePerStars[static_cast<std::size_t>(i)] < mTime;
@@ -123,9 +124,8 @@ void WGameScene::update(float dt) {
     }
     showWordsCount();
     if (mCompleteWords >= WConsts::baseWordsToComplete) {
-        // The tenth right word still draws an eleventh behind the board's fade, and that draw ends the
-        // judging: the win waits for it, so it comes about 0.1 s after the tenth word, once, with the
-        // board already changed behind the win dialog. From then on the row is never judged again.
+        // The tenth right word stays lit in its row for its moment, which ends the judging: the win waits
+        // for it and comes once, over the word found. From then on the row is never judged again.
         if (!mRound.isBusy()) onWin();
         mRound.setBusy(true);
         return;
@@ -136,7 +136,12 @@ void WGameScene::update(float dt) {
         ++mCompleteWords;
         // At once: the guide's second stage pauses the level right after its first word.
         showWordsCount();
+        const float before = mTime;
         addTime(WConsts::addWordTime);
+        mClock.showAdded(before, mTime);
+        mClock.show(mTime);
+        // The last word stays on the board under the win dialog; no other is dealt.
+        return !isComplete();
     });
 }
 

@@ -84,7 +84,7 @@ private:
     engine::ui::Text* mWordsLabel = nullptr;  // "LOC_GAME_WORDS", before the count on one pill
     engine::Node* mWordsPill = nullptr;
     int mWordsShown = -1;  // the count on show; -1 when the pill's texts are to be written and centred again
-    engine::ui::LoadingBar* mTimerBar = nullptr;
+    WWordRound::Clock mClock;
     engine::Node* mTimeUp = nullptr;  // "TIME_UP": shown while the clock stands at zero
     engine::Node* mStarNodes[3] = {nullptr, nullptr, nullptr};
     engine::ui::Button* mStarButtons[3] = {nullptr, nullptr, nullptr};

@@ -60,7 +60,7 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
     mCountText = WUtils::getChild<ui::Text>(mGameLayer, "WORDS_COUNT", true);
     mHintButton =
         WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true);  // looked at every frame while it recharges
-    mTimerBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(mGameLayer, "TIMER_BAR"));
+    mClock.bind(mGameLayer, WConsts::timeAttackGameTime);
     initHints();
     initBack();
     WAnimationParser::loadAnimationFromFile("anims/episode_appear.xml", mGameLayer);
@@ -93,7 +93,7 @@ void WTimeAttack::updateHint() {
 void WTimeAttack::onRestart() {
     if (mEpisode == nullptr) return;
     mTime = WConsts::timeAttackGameTime;
-    WWordRound::showClock(mTimerBar, mTime, WConsts::timeAttackGameTime);
+    mClock.reset(mTime);
     WStatistic::wrongWords = 0;
     mScore = 0;
     mResetOffered = false;
@@ -109,12 +109,12 @@ void WTimeAttack::generateWord() { mRound.generateWord(); }
 void WTimeAttack::update(float dt) {
     WScene::update(dt);
     if (mEpisode == nullptr) return;
-    mTime -= dt;
+    if (!mRound.isShowingFound()) mTime -= dt;
     if (mHintTime > 0) {
         mHintTime -= dt;
         updateHint();
     }
-    WWordRound::showClock(mTimerBar, mTime, WConsts::timeAttackGameTime);
+    mClock.show(mTime);
     if (mCountText) mCountText->setString(std::to_string(mScore));
     if (mTime < 0) {
         if (!mResetOffered) {
@@ -131,7 +131,11 @@ void WTimeAttack::update(float dt) {
     }
     mRound.judge(mGameLayer, [this] {
         ++mScore;
+        const float before = mTime;
         addTime(WConsts::timeAttackAddTime);
+        mClock.showAdded(before, mTime);
+        mClock.show(mTime);
+        return true;
     });
 }
 

@@ -69,7 +69,7 @@ private:
     engine::Layer* mGameLayer = nullptr;  // child
     engine::ui::Text* mCountText = nullptr;
     engine::ui::Button* mHintButton = nullptr;  // "HINT_LETTER" of the current layout
-    engine::ui::LoadingBar* mTimerBar = nullptr;
+    WWordRound::Clock mClock;
     WEpisode* mEpisode = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> mKeys;
     WLetterHintButton mHint;  // bound to each layout's "HINT_LETTER" anew

@@ -20,12 +20,23 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
 
 namespace WWordRound {
+
+namespace {
+
+// A tile's fade out, and again in, as it moves into the row (the board's).
+constexpr float kTileFade = 0.1f;
+// The seconds left while time is plenty: the text's dark grey.
+constexpr Color4B kSecondsColor{73, 73, 73, 255};
+
+}  // namespace
 
 WGamePlane* createBoard() {
     WGamePlane* plane = WGamePlane::create("interface/episodes/letter.csb");
@@ -114,8 +125,15 @@ void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> ne
         game->getAchievementsManager()->incEvent(WAchievementEvent::CompletedWords, 1);
         if (WDailyQuestsManager* quests = game->getDailyQuestsManager())
             quests->sendEvent(WDailyEvent::CompletedWords, 1);
-        plane->runAction(
-            Sequence::create({FadeOut::create(0.1f), CallFunc::create(std::move(next)), FadeIn::create(0.1f)}));
+        plane->showFound();
+        // The last tile tapped is still landing (its fade out and in): the moment starts once it is in.
+        auto* hold = DelayTime::create(2 * kTileFade + kFoundHold);
+        if (next) {
+            plane->runAction(Sequence::create(
+                {hold, FadeOut::create(kTileFade), CallFunc::create(std::move(next)), FadeIn::create(kTileFade)}));
+        } else {
+            plane->runAction(Sequence::create({hold, CallFunc::create(std::move(reopen))}));
+        }
         return;
     }
     ++WStatistic::wrongWords;
@@ -144,19 +162,88 @@ void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime
     record.set("current_word", WUtils::toU8String(word));
 }
 
-void showClock(ui::LoadingBar* bar, float time, float fullTime) {
-    if (bar == nullptr) return;
-    bar->setPercent(time * 100 / fullTime);
+void Clock::bind(Node* layer, float fullTime) {
+    mFullTime = fullTime;
+    mBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(layer, "TIMER_BAR"));
+    mAdded = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(layer, "TIME_ADDED"));
+    if (mAdded) mAddedHome = mAdded->getPosition();
+    mSeconds.clear();
+    mSecondsShown = -1;
+    auto* model = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(layer, "CLOCK_SECONDS"));
+    if (model == nullptr || model->getParent() == nullptr) return;
+    model->setVisible(false);
+    for (int second = 0; second <= static_cast<int>(std::ceil(fullTime)); ++second) {
+        ui::Text* text = ui::Text::create(std::to_string(second), model->getFontName(), model->getFontSize());
+        if (text == nullptr) continue;
+        text->setTextAreaSize(model->getTextAreaSize());
+        text->setTextHorizontalAlignment(model->getTextHorizontalAlignment());
+        text->setTextVerticalAlignment(model->getTextVerticalAlignment());
+        text->setTextColor(model->getTextColor());
+        text->setPosition(model->getPosition());
+        text->setVisible(false);
+        model->getParent()->addChild(text, model->getLocalZOrder());
+        mSeconds.push_back(text);
+    }
+}
+
+void Clock::reset(float time) {
+    mShown = time;
+    draw(time);
+}
+
+void Clock::show(float time) {
+    WSoundManager* sound = WGame::getGame()->getSoundManager();
+    if (time <= 0 && mShown > 0) {
+        sound->playSound(WSound::timeUp);
+    } else {
+        // One tick as the clock passes each of 5, 4, 3, 2 and 1 seconds left; a frame that passes two
+        // (a long one) ticks once.
+        const float last = 5;
+        if (time < mShown && time <= last && std::ceil(time) < std::ceil(std::min(mShown, last + 1)))
+            sound->playSound(WSound::clockTick);
+    }
+    mShown = time;
+    draw(time);
+}
+
+void Clock::draw(float time) {
+    const bool low = time < 0.4f * mFullTime;
+    if (!mSeconds.empty()) {
+        const int seconds = std::clamp(static_cast<int>(std::ceil(time)), 0, static_cast<int>(mSeconds.size()) - 1);
+        if (seconds != mSecondsShown) {
+            if (mSecondsShown >= 0) mSeconds[static_cast<std::size_t>(mSecondsShown)]->setVisible(false);
+            mSecondsShown = seconds;
+            mSeconds[static_cast<std::size_t>(seconds)]->setVisible(true);
+        }
+        mSeconds[static_cast<std::size_t>(seconds)]->setTextColor(low ? Color4B(kClockLow, 255) : kSecondsColor);
+    }
+    if (mBar == nullptr) return;
+    mBar->setPercent(time * 100 / mFullTime);
     // The bar's picture is light grey, so that the tint decides its colour: times the red below it is
     // the warning red, times this one the accent teal (#26968C on the bar's body). With a teal picture
     // the red tint gave a dark brown bar.
-    if (time < 0.4f * fullTime) {
-        bar->setOpacity(static_cast<std::uint8_t>(std::trunc((std::sin(time * 10) + 1) * 127.5f)));
-        bar->setColor(kClockLow);
+    if (low) {
+        const float wave = (std::sin(time * 10) + 1) / 2;  // 0 to 1
+        mBar->setOpacity(static_cast<std::uint8_t>(kClockPulseMin + std::trunc(wave * (255 - kClockPulseMin))));
+        mBar->setColor(kClockLow);
     } else {
-        bar->setOpacity(255);
-        bar->setColor(kClockPlenty);
+        mBar->setOpacity(255);
+        mBar->setColor(kClockPlenty);
     }
+}
+
+void Clock::showAdded(float before, float after) {
+    const int whole = static_cast<int>(std::ceil(after) - std::ceil(std::max(before, 0.f)));
+    if (mAdded == nullptr || whole < 1) return;
+    const std::string text = WGame::getGame()->getDataBase()->localizate("LOC_GAME_TIME_ADDED");
+    mAdded->setString(WUtils::formatText(text.empty() ? "+%s s" : text, std::to_string(whole)));
+    // A second word during the rise starts the sign again from its place.
+    mAdded->stopAllActions();
+    mAdded->setPosition(mAddedHome);
+    mAdded->setVisible(true);
+    mAdded->setOpacity(0);
+    mAdded->runAction(Sequence::create({Spawn::create({FadeIn::create(0.12f), MoveBy::create(0.9f, {0, 34})}),
+                                        FadeOut::create(0.25f), Hide::create()}));
 }
 
 void openShop() {
@@ -189,17 +276,19 @@ void Round::restart() {
 
 void Round::generateWord() {
     mBusy = false;
+    mShowingFound = false;
     mWord = drawWord(mEpisode, mLevel, mWordIndex, mPlane);
     ++mWordIndex;
 }
 
-void Round::judge(Node* layer, const std::function<void()>& onRight) {
+void Round::judge(Node* layer, const std::function<bool()>& onRight) {
     if (mBusy || !mPlane->isFull()) return;
     mBusy = true;
     const bool right = isRight(mPlane->getWord(), mWord);
-    if (right && onRight) onRight();
-    answer(
-        right, layer, mPlane, [this] { generateWord(); }, [this] { mBusy = false; });
+    mShowingFound = right;
+    const bool another = !right || !onRight || onRight();
+    answer(right, layer, mPlane, another ? std::function<void()>([this] { generateWord(); }) : std::function<void()>{},
+           [this] { mBusy = false; });
 }
 
 bool Round::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }

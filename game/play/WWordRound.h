@@ -3,10 +3,13 @@
 #include "data/WEpisode.h"
 
 #include "engine/Color.h"
+#include "engine/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Event;
@@ -15,6 +18,7 @@ class Node;
 class Touch;
 namespace ui {
 class LoadingBar;
+class Text;
 }  // namespace ui
 }  // namespace engine
 
@@ -54,11 +58,15 @@ int freeWords(const std::u16string& letters, const std::u16string& word);
 std::u16string dealLetters(const WEpisode& episode, const WEpisode::WWord& word);
 
 // Answers a judged row. Right: the "SHOW_OK" sign under layer, the right sound, the completed-word
-// achievement and daily quest, then the board fades out, next() draws the following word, and it fades
-// in. Wrong: the "SHOW_NOTOK" sign, one more wrong word, the wrong sound, then after 0.1 s the tiles go
-// home and reopen() lets the row be judged again.
+// achievement and daily quest; the word found stays lit in its row for a moment (kFoundHold once its
+// last tile has landed), then the board fades out, next() draws the following word, and it fades in;
+// with no next (a level's last word) the word stays and reopen() ends the moment. Wrong: the
+// "SHOW_NOTOK" sign, one more wrong word, the wrong sound, then after 0.1 s the tiles go home and
+// reopen() lets the row be judged again.
 void answer(bool right, engine::Node* layer, WGamePlane* plane, std::function<void()> next,
             std::function<void()> reopen);
+// How long a found word stays lit in its row before the next deal.
+inline constexpr float kFoundHold = 0.4f;
 
 // Flashes the right or wrong sign under layer, when the layout has one.
 void showWordState(engine::Node* layer, bool right);
@@ -67,11 +75,40 @@ void showWordState(engine::Node* layer, bool right);
 // extra time was offered (when the event carries it) and the word on the board.
 void addProgress(WJSONMaker& record, int complete, std::optional<bool> resetTime, const std::u16string& word);
 
-// The clock bar: the share of the full time left, blinking red below 40 % of it.
-void showClock(engine::ui::LoadingBar* bar, float time, float fullTime);
+// The clock of a game mode as the player sees and hears it: the bar ("TIMER_BAR") shows the share of the
+// full time left and pulses red below 40 % of it, never fainter than half; the whole seconds left stand
+// at its end ("CLOCK_SECONDS", red too when low); each of the last five seconds ticks and reaching zero
+// sounds, through the sound switch.
+class Clock {
+public:
+    // Finds the bar, the seconds and the added-time sign in a mode's freshly built layer. Each whole second
+    // of the full time gets a text of its own, drawn once, so that a running clock draws no new text.
+    void bind(engine::Node* layer, float fullTime);
+    // Shows time left without a sound: a new game, or a refill.
+    void reset(float time);
+    // Shows time left after the clock ran (or a word added time); sounds the seconds it ran down through.
+    void show(float time);
+    // The time a right word added, as the seconds at the bar's end go up, rising from them and fading
+    // ("TIME_ADDED", "+4 s"); nothing when the clock was already full.
+    void showAdded(float before, float after);
+    engine::ui::LoadingBar* getBar() const { return mBar; }
+
+private:
+    void draw(float time);
+
+    engine::ui::LoadingBar* mBar = nullptr;
+    std::vector<engine::ui::Text*> mSeconds;  // the text of each whole second, by second; the layer owns them
+    engine::ui::Text* mAdded = nullptr;
+    engine::Vec2 mAddedHome;  // where the layout puts the sign; each one rises from there
+    float mFullTime = 1;
+    float mShown = 0;
+    int mSecondsShown = -1;
+};
 // The bar's tints while time is plenty and while it runs low.
 inline constexpr engine::Color3B kClockPlenty{47, 184, 172};
 inline constexpr engine::Color3B kClockLow{255, 51, 40};
+// The faintest the low-time pulse makes the bar: half, so it never seems to vanish.
+inline constexpr std::uint8_t kClockPulseMin = 128;
 
 // "BTN_SHOP" of either mode: the shop dialog, and "shop_open" from "game".
 void openShop();
@@ -103,8 +140,11 @@ public:
     bool isBusy() const { return mBusy; }
     void setBusy(bool busy) { mBusy = busy; }
     // Judges a full row unless busy and answers it (see answer); onRight runs first for a right word, for
-    // the mode's score and clock.
-    void judge(engine::Node* layer, const std::function<void()>& onRight);
+    // the mode's score and clock, and says whether another word follows (not after a level's last).
+    void judge(engine::Node* layer, const std::function<bool()>& onRight);
+    // From a right word until the next word is drawn: the word found is on show, and the modes' clocks
+    // stand still, so watching it costs no time.
+    bool isShowingFound() const { return mShowingFound; }
 
     // The board takes the scene's touches.
     bool onTouchBegin(engine::Touch* touch, engine::Event* event);
@@ -118,6 +158,7 @@ private:
     std::u16string mWord;
     int mWordIndex = 0;
     bool mBusy = false;
+    bool mShowingFound = false;
 };
 
 // The interstitial rule of a game mode: one is due at every third chance, or sooner once two minutes

@@ -19,8 +19,8 @@ protected:
     void spell(const std::string& word);
     // Spells the word the level asks for.
     void spellAsked();
-    // Lets the word be judged and the board settle.
-    void settle() { mDriver->advance(0.4f); }
+    // Lets the word be judged and the board settle: a found word's moment and the deal of the next.
+    void settle() { mDriver->advance(0.9f); }
     void tapTile(WGameLetter* tile);
     WDialog* topDialog();
     // Taps the centre of the node called name below root (a dialog or the level's layout).

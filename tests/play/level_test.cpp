@@ -16,15 +16,19 @@
 #include "screens/WScene.h"
 #include "shop/WShopDialog.h"
 
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/SoftwareRenderer.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -135,13 +139,16 @@ TEST_F(LevelTest, WinIsDeclaredOnceJustAfterTheTenthWordAndSaved) {
     }
     EXPECT_EQ(mScene->getCompleteWords(), 9);
     EXPECT_EQ(topDialog(), nullptr);
+    const std::u16string last = mScene->getWord();
     spellAsked();
     mDriver->step();  // judged
     EXPECT_EQ(mScene->getCompleteWords(), 10);
-    EXPECT_EQ(topDialog(), nullptr) << "the board fades to the next word first";
+    EXPECT_EQ(topDialog(), nullptr) << "the word found has its moment first";
     const double judged = mDriver->getTime();
-    while (topDialog() == nullptr && mDriver->getTime() - judged < 1) mDriver->step();
-    EXPECT_NEAR(mDriver->getTime() - judged, 0.1, 0.04);
+    while (topDialog() == nullptr && mDriver->getTime() - judged < 2) mDriver->step();
+    EXPECT_NEAR(mDriver->getTime() - judged, 0.2 + WWordRound::kFoundHold, 0.04);
+    EXPECT_EQ(mScene->getWord(), last) << "no eleventh word is dealt behind the dialog";
+    EXPECT_EQ(mScene->getPlane()->getWord(), last) << "the last word stays in its row";
     mDriver->advance(1);
     EXPECT_EQ(mScene->getDialogManager()->getDialogs().size(), 1u) << "declared once";
     EXPECT_EQ(sent("level_complete").size(), 1u);
@@ -393,5 +400,106 @@ TEST_F(LevelTest, WordsPillKeepsLabelAndCountCentred) {
     for (const auto& step : steps) {
         step.reach();
         EXPECT_NEAR(inkCentreOffPill(), 0, 2) << step.state;
+    }
+}
+
+// A found word stays in its row, lit, before the next deal; the board takes no taps or keys meanwhile and
+// the clock stands still, so the moment costs no time.
+TEST_F(LevelTest, FoundWordStaysLitForAMomentThenTheNextIsDealt) {
+    openLevel(1);  // five letters among decoys
+    mScene->setTime(30);
+    const std::u16string word = mScene->getWord();
+    WGamePlane* plane = mScene->getPlane();
+    spellAsked();
+    mDriver->step();  // judged
+    auto* added = WUtils::getChild<ui::Text>(mScene->getGameLayer(), "TIME_ADDED", true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->isVisible());
+    EXPECT_EQ(added->getString(), "+5 s") << "the time the word added shows over the clock";
+    const float held = mScene->getTime();
+    EXPECT_NEAR(held, 35, 0.3f) << "30, less the taps, plus 5";
+
+    mDriver->advance(0.5f);
+    EXPECT_EQ(plane->getWord(), word) << "the word is still in its row";
+    EXPECT_EQ(mScene->getTime(), held) << "the clock stands still while it is shown";
+    int lit = 0;
+    WGameLetter* inRow = nullptr;
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        WGameLetter* tile = plane->getLetter(i);
+        if (!tile->isInWord()) continue;
+        lit += tile->getBackground()->getColor() != Color3B{255, 255, 255};
+        inRow = tile;
+    }
+    EXPECT_EQ(lit, static_cast<int>(word.size())) << "every tile of the word is lit";
+    ASSERT_NE(inRow, nullptr);
+    tapTile(inRow);  // would send it home
+    mDriver->pressKey(KeyCode::Backspace);
+    mDriver->typeText("a");
+    EXPECT_EQ(plane->getWord(), word) << "taps and keys wait for the next word";
+
+    mDriver->advance(0.4f);
+    EXPECT_NE(mScene->getWord(), word) << "then the next word is dealt";
+    EXPECT_EQ(plane->getWord(), std::u16string(mScene->getWord().size(), u'_'));
+    for (int i = 0; i < plane->letterCount(); ++i)
+        EXPECT_EQ(plane->getLetter(i)->getBackground()->getColor(), (Color3B{255, 255, 255})) << "plain again";
+    EXPECT_LT(mScene->getTime(), held) << "and the clock runs again";
+}
+
+// The clock bar with the seconds left at its end: a pulse below 16 s that never fades it below half, a
+// tick at each of the last five seconds and a sound at zero, all through the sound switch.
+TEST_F(LevelTest, ClockShowsItsSecondsPulsesNoFainterThanHalfAndSoundsItsEnd) {
+    openLevel();
+    Node* layer = mScene->getGameLayer();
+    auto* bar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(layer, "TIMER_BAR"));
+    Node* model = WUtils::getChildByNameRecursevly(layer, "CLOCK_SECONDS");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(model, nullptr);
+    // The seconds on show: the one visible text where the layout puts them.
+    const auto shownSeconds = [&] {
+        std::string shown;
+        int visible = 0;
+        for (Node* child : model->getParent()->getChildren()) {
+            auto* text = dynamic_cast<ui::Text*>(child);
+            if (text && text->isVisible() && text->getPosition() == model->getPosition()) {
+                shown = text->getString();
+                ++visible;
+            }
+        }
+        EXPECT_EQ(visible, 1);
+        return shown;
+    };
+    Audio* audio = Director::getInstance()->getAudio();
+    const auto plays = [&] {
+        return std::pair{audio->timesPlayed("sounds/tick.mp3"), audio->timesPlayed("sounds/time_up.mp3")};
+    };
+    const struct {
+        const char* name;
+        bool sound;
+        std::pair<int, int> played;  // ticks, time-up sounds
+    } cases[] = {{"sound on", true, {5, 1}}, {"sound off", false, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mGame->getUser()->setBoolData(WSave::OptionsSound, c.sound);
+        mScene->onRestart();
+        mDriver->step();
+        EXPECT_EQ(shownSeconds(), "40");
+        mScene->setTime(17.5f);
+        mDriver->step();
+        EXPECT_EQ(shownSeconds(), "18") << "whole seconds, rounded up";
+        const auto before = plays();
+        std::uint8_t faintest = 255;
+        while (mScene->getTime() > 0) {
+            mDriver->step();
+            faintest = std::min(faintest, bar->getOpacity());
+            const int left = static_cast<int>(std::ceil(mScene->getTime()));
+            ASSERT_EQ(shownSeconds(), std::to_string(left)) << mScene->getTime();
+        }
+        EXPECT_GE(faintest, WWordRound::kClockPulseMin);
+        EXPECT_LT(faintest, 140) << "it does pulse";
+        mDriver->advance(1);
+        EXPECT_EQ(shownSeconds(), "0");
+        const auto after = plays();
+        EXPECT_EQ(after.first - before.first, c.played.first) << "ticks";
+        EXPECT_EQ(after.second - before.second, c.played.second) << "time-up sounds";
     }
 }

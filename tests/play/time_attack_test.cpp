@@ -54,7 +54,7 @@ protected:
     }
     void spell(const std::u16string& word) {
         spellOn(mScene->getPlane(), word);
-        mDriver->advance(0.4f);
+        mDriver->advance(0.9f);  // judged, the found word's moment, the next deal
     }
     WDialog* topDialog() {
         const auto& d = mScene->getDialogManager()->getDialogs();
@@ -83,11 +83,20 @@ TEST_F(TimeAttackTest, ClockStartsFullAndRightWordsTopItUp) {
     EXPECT_EQ(mScene->mScore, 1);
     EXPECT_LE(mScene->mTime, 30.0f) << "capped at 30";
     EXPECT_GT(mScene->mTime, 29.0f);
+    auto* added = WUtils::getChild<ui::Text>(mScene, "TIME_ADDED", true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->isVisible());
+    EXPECT_EQ(added->getString(), "+1 s") << "what the seconds shown went up by, 29 to 30";
+    mScene->mTime = 20.5f;
+    spell(u"ACT");
+    EXPECT_EQ(added->getString(), "+4 s");
+    mDriver->advance(1);
+    EXPECT_FALSE(added->isVisible()) << "it fades away";
     const float before = mScene->mTime;
     spell(u"TCA");
-    EXPECT_EQ(mScene->mScore, 1);
+    EXPECT_EQ(mScene->mScore, 2);
     EXPECT_EQ(WStatistic::wrongWords, 1);
-    EXPECT_NEAR(mScene->mTime, before - 0.4f, 0.2f) << "a wrong answer costs only the time it took";
+    EXPECT_NEAR(mScene->mTime, before - 0.9f, 0.2f) << "a wrong answer costs only the time it took";
 }
 
 TEST_F(TimeAttackTest, OneOfferOfExtraTimeThenTheGameEnds) {
