@@ -6,6 +6,7 @@
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "play/WWordRound.h"
+#include "screens/WDialogManager.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ TEST_F(DealTest, TappingTheTilesLeftToRightScoresNothing) {
         EXPECT_EQ(mScene->getCompleteWords(), done) << "dealt " << WUtils::toU8String(dealt);
         spellAsked();
         settle();
+        if (mScene->isComplete()) {  // ten words: the level is won and deals no more; play it again
+            mScene->getDialogManager()->dismissAll();
+            mScene->onRestart();
+        }
     }
 }
 
