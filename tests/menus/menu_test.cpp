@@ -13,6 +13,7 @@
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WPlayScene.h"
+#include "menus/WShopScene.h"
 #include "platform/desktop/WDesktopServices.h"
 #include "play/WGameDialog.h"
 #include "play/WGameScene.h"
@@ -442,6 +443,52 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     mDriver->strokeKey(KeyCode::Escape);
     EXPECT_EQ(topDialog(), nullptr);
     WClock::set({});
+}
+
+// The play menu offers the day's bonus as it is entered on a new day; once it is claimed, coming back the
+// same day offers nothing.
+TEST_F(MenuTest, PlayMenuOffersTheBonusOncePerDay) {
+    std::time_t now = 1'800'000'000;
+    WClock::set([&now] { return now; });
+    start();
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    user()->setBoolData(WSave::TutorialComplete, true);
+    user()->setIntData(WSave::DailyBonusLastDate, static_cast<int>(now / 86400) - 1);  // claimed yesterday
+    const auto backToTheMenu = [this] {
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+        go<WEpisodeSelection>(WConsts::SEPISODES);
+        return go<WPlayScene>(WConsts::SPLAY);
+    };
+    ASSERT_NE(backToTheMenu(), nullptr);
+    auto* bonus = dynamic_cast<WDailyBonusDialog*>(topDialog());
+    ASSERT_NE(bonus, nullptr) << "a new day's bonus";
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(bonus, "BTN_OK"));
+    EXPECT_EQ(user()->getIntData(WSave::DailyBonusLastDate), static_cast<int>(now / 86400)) << "the claim's day";
+    backToTheMenu();
+    EXPECT_EQ(topDialog(), nullptr) << "nothing more today";
+    now += 86400;
+    backToTheMenu();
+    EXPECT_NE(dynamic_cast<WDailyBonusDialog*>(topDialog()), nullptr) << "the next day's";
+    WClock::set({});
+}
+
+// A star from the more-stars dialog's video shows on the list's balance at once, while the dialog is open
+// over the list (which then does not run its own update).
+TEST_F(MenuTest, StarGrantShowsOnTheBalanceUnderTheDialog) {
+    start();
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
+    ASSERT_NE(list, nullptr);
+    user()->setIntData(WSave::StarsCount, 2);
+    mDriver->step();
+    ASSERT_EQ(text(list, "STARS_COUNT"), "2");
+    list->onPlayClick(nullptr, episode(1));
+    ASSERT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr);
+    WShopScene::applyInapp(WConsts::inappStarAds, -1);
+    mDriver->step(2);
+    EXPECT_EQ(text(list, "STARS_COUNT"), "3");
+    EXPECT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "the dialog stays";
 }
 
 // Without a phone game service the achievements window is the game's own list: the twelve goals in the
