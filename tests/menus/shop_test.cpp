@@ -1,6 +1,7 @@
 // The shop's reward rows on the real screens, by taps: translated texts, the cooldown row, the invite list.
 #include "GameFixture.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "menus/WEpisodeSelection.h"
@@ -196,6 +197,45 @@ TEST_F(ShopTest, DialogShowsEveryRowWholeClearOfItsTexts) {
         mGame->getCurrentScene()->getDialogManager()->dismissAll();
     }
     EXPECT_GE(most, 3u) << "some language fills a second line of rows";
+}
+
+// The offer wall is offered from a day after the first start on; the group join, once rewarded, is gone
+// from both shops at once and for good.
+TEST_F(ShopTest, OfferWallWaitsADayAndTheRewardedJoinRowIsGone) {
+    const std::time_t now = 1'800'000'000;
+    WClock::set([now] { return now; });
+    mGame->setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());
+    mGame->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WWinSocialShare>());
+    mGame->setLang("ru");  // the join row's network
+    WUser* user = mGame->getUser();
+    const auto close = [this](Place place) {
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+        if (place == Place::Scene) mGame->changeScene("screen", "");
+        mDriver->advance(0.5f);
+    };
+    const struct {
+        int sinceFirstStart;
+        bool offered;
+    } walls[] = {{0, false}, {86399, false}, {86400, true}, {3 * 86400, true}};
+    for (Place place : {Place::Scene, Place::Dialog}) {
+        SCOPED_TRACE(name(place));
+        for (const auto& c : walls) {
+            user->setIntData(WSave::FirstSessionTime, WUtils::getTime() - c.sinceFirstStart);
+            EXPECT_EQ(shown(find(open(place), "INAPP_SUPERSONIC")), c.offered) << c.sinceFirstStart << " s";
+            close(place);
+        }
+
+        user->setBoolData("INAPP_vk_join", false);
+        Node* root = open(place);
+        ASSERT_TRUE(shown(find(root, "INAPP_VK_JOIN")));
+        WShopScene::applyInapp(WConsts::inappVkJoin, -1);
+        mDriver->step(2);
+        EXPECT_FALSE(shown(find(root, "INAPP_VK_JOIN"))) << "gone as the reward arrives";
+        close(place);
+        EXPECT_FALSE(shown(find(open(place), "INAPP_VK_JOIN"))) << "and stays gone";
+        close(place);
+    }
+    WClock::set({});
 }
 
 TEST_F(ShopTest, CooldownCountsWholeSeconds) {
