@@ -101,7 +101,7 @@ TEST_F(TimeAttackTest, ClockStartsFullAndRightWordsTopItUp) {
 
 TEST_F(TimeAttackTest, OneOfferOfExtraTimeThenTheGameEnds) {
     spell(u"ACT");
-    mGame->getUser()->setIntData(WSave::Energy, 30);
+    mGame->getUser()->setIntData(WSave::Energy, 25);  // exactly the price (24 opens the shop, below)
     runOut();
     auto* offer = dynamic_cast<WTimeAttackResetTimeDialog*>(topDialog());
     ASSERT_NE(offer, nullptr);
@@ -110,7 +110,7 @@ TEST_F(TimeAttackTest, OneOfferOfExtraTimeThenTheGameEnds) {
     mDriver->advance(1);
     EXPECT_EQ(mScene->mTime, held) << "the clock stands still under the offer";
     tapButton(offer, "BTN_CONTINUE");
-    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 5);
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::Energy), 0);
     EXPECT_NEAR(mScene->mTime, 30.0f, 0.1f) << "refilled, not extended";
     EXPECT_EQ(topDialog(), nullptr);
     spell(u"ACT");

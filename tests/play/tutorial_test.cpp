@@ -36,6 +36,19 @@ protected:
         mDriver->step(3);
         return mScene->getTime() < before;
     }
+    // The stages whose cloud is in sight: only the one being shown.
+    std::vector<int> cloudsInSight(WMainGameTutorial* tutorial) {
+        std::vector<int> shown;
+        for (int stage = 1; stage <= 3; ++stage) {
+            Node* cloud = WUtils::getChildByNameRecursevly(
+                WUtils::getChildByNameRecursevly(tutorial->getLayout(), "STAGE_" + std::to_string(stage)), "CLOUD");
+            bool visible = cloud != nullptr;
+            for (Node* n = cloud; n && n != tutorial->getLayout(); n = n->getParent())
+                visible = visible && n->isVisible();
+            if (visible) shown.push_back(stage);
+        }
+        return shown;
+    }
     WGameLetter* freeTileOf(char16_t c) {
         WGamePlane* plane = mScene->getPlane();
         for (int i = 0; i < plane->letterCount(); ++i)
@@ -50,6 +63,7 @@ TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(mGame->getUser()->getBoolData(WSave::TutorialComplete)) << "marked as seen when it starts";
     EXPECT_EQ(tutorial->getStage(), 1);
+    EXPECT_EQ(cloudsInSight(tutorial), std::vector<int>{1});
     EXPECT_FALSE(clockRuns());
 
     // Too early: the tap reaches nothing.
@@ -66,10 +80,12 @@ TEST_F(TutorialTest, StagesHoldTheClockAndTakeTapsAfterTheirDelay) {
     spell(WUtils::toU8String(mScene->getWord().substr(1)));
     settle();
     EXPECT_EQ(tutorial->getStage(), 2);
+    EXPECT_EQ(cloudsInSight(tutorial), std::vector<int>{2});
     EXPECT_FALSE(clockRuns());
     mDriver->advance(0.8f);
     mDriver->tap({360, 640});
     EXPECT_EQ(tutorial->getStage(), 3);
+    EXPECT_EQ(cloudsInSight(tutorial), std::vector<int>{3});
     EXPECT_FALSE(clockRuns());
     mDriver->tap({360, 640});
     EXPECT_EQ(tutorial->getStage(), 3) << "each stage waits its 0.7 s";
