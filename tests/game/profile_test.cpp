@@ -369,12 +369,16 @@ TEST_F(ProfileTest, ChangesOfOneFrameCostOneWriteAndNoChangeNone) {
 
     std::filesystem::remove(savePath());
     user()->setIntData(WSave::Energy, 1);
-    user()->unlockEpisoed(animals());
+    user()->setIntData(WSave::Energy, 2);
     EXPECT_FALSE(std::filesystem::exists(savePath()));
     game->update(1.f / 60);
-    const std::string text = readFile(savePath());
-    EXPECT_NE(text.find(R"("ENERGY":"1")"), std::string::npos);
-    EXPECT_NE(text.find(R"({"id":"e_animals","lang":"en","locked":"0")"), std::string::npos);
+    EXPECT_NE(readFile(savePath()).find(R"("ENERGY":"2")"), std::string::npos);
+
+    // An unlock is a change of its own, saved even when nothing else changed in its frame.
+    std::filesystem::remove(savePath());
+    user()->unlockEpisoed(animals());
+    game->update(1.f / 60);
+    EXPECT_NE(readFile(savePath()).find(R"({"id":"e_animals","lang":"en","locked":"0")"), std::string::npos);
 
     std::filesystem::remove(savePath());
     game->update(1.f / 60);
