@@ -99,6 +99,25 @@ TEST_F(AnimationTest, OnEnterReplaysOnEveryEntry) {
     EXPECT_EQ(mA->getPosition(), Vec2(5, 0));
 }
 
+// A "Group" moves and scales its node at once; a "Sequence" scales only once the move is done.
+TEST_F(AnimationTest, GroupRunsItsChildrenTogetherSequenceOneAfterTheOther) {
+    script(
+        R"(<a node="A"><Group><Move duration="1" type="by" x="10" y="0"/><Scale duration="1" x="2" y="2"/></Group></a>
+              <b node="B"><Sequence><Move duration="1" type="by" x="10" y="0"/><Scale duration="1" x="2" y="2"/></Sequence></b>)");
+    enter();
+    mDriver->advance(0.3f);
+    ASSERT_GT(mA->getPositionX(), 0);
+    ASSERT_LT(mA->getPositionX(), 10);
+    EXPECT_NEAR(mA->getScaleX(), 1 + mA->getPositionX() / 10, 0.02f) << "the group's scale keeps pace with its move";
+    ASSERT_LT(mB->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(mB->getScaleX(), 1) << "the sequence's scale waits for its move";
+    mDriver->advance(1.0f);
+    EXPECT_FLOAT_EQ(mA->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(mB->getPositionX(), 10);
+    EXPECT_GT(mB->getScaleX(), 1);
+    EXPECT_LT(mB->getScaleX(), 2);
+}
+
 TEST_F(AnimationTest, NamedAnimationsRestartOnTheirEventEvenUnderADialog) {
     script(R"(<a node="A" type="anim_star"><Move duration="0.2" type="by" x="10" y="0"/></a>
               <b node="B" type="anim_star"><Move duration="0.2" type="by" x="0" y="10"/></b>

@@ -20,9 +20,11 @@
 #include "engine/Transition.h"
 #include "engine/View.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include <ctime>
@@ -213,6 +215,55 @@ TEST_F(GameTest, RemindersCountByStarsAndCrowns) {
         teasers += text.rfind("Letters ", 0) == 0;
     }
     EXPECT_EQ(teasers, 5) << "five word teasers";
+    WClock::set({});
+}
+
+// The reminders come in a shuffled order, the same for the same seed; the fixed texts are not always the
+// first four days.
+TEST_F(GameTest, RemindersComeShuffled) {
+    writeEpisodes();
+    load();
+    localTimeIs(12);
+    auto order = [&](long seed) {
+        srand48(seed);
+        mGame->onLostFocus();
+        std::vector<std::string> texts;
+        for (const auto& [delay, text] : mSocial->notifications) texts.push_back(text);
+        return texts;
+    };
+    std::set<std::size_t> placesOfTheFirst;
+    int teaserFirst = 0;
+    for (long seed = 1; seed <= 30; ++seed) {
+        const std::vector<std::string> texts = order(seed);
+        ASSERT_EQ(texts.size(), 9u);
+        EXPECT_EQ(order(seed), texts) << "a seed repeats its order";
+        placesOfTheFirst.insert(std::find(texts.begin(), texts.end(), "one") - texts.begin());
+        teaserFirst += texts.front().rfind("Letters ", 0) == 0;
+    }
+    EXPECT_GE(placesOfTheFirst.size(), 5u) << "the first fixed text moves about the days";
+    EXPECT_GT(teaserFirst, 0) << "a word teaser is sometimes the first day's";
+    WClock::set({});
+}
+
+// "Almost there" names an episode the player still has to unlock, never one already open.
+TEST_F(GameTest, AlmostThereRemindsOfALockedEpisodeOnly) {
+    writeEpisodes();
+    load();
+    localTimeIs(12);
+    mGame->setLang("en");
+    mGame->getUser()->setIntData(WSave::StarsCount, 8);  // two short of the animals' ten
+    const struct {
+        bool locked;
+        std::vector<std::string> almost;
+    } cases[] = {{true, {"Almost Animals"}}, {false, {}}};
+    for (const auto& c : cases) {
+        if (!c.locked) mGame->getUser()->unlockEpisoed(mGame->getDataBase()->getEpisode(1));
+        mGame->onLostFocus();
+        std::vector<std::string> almost;
+        for (const auto& [delay, text] : mSocial->notifications)
+            if (text.rfind("Almost ", 0) == 0) almost.push_back(text);
+        EXPECT_EQ(almost, c.almost) << (c.locked ? "locked" : "unlocked");
+    }
     WClock::set({});
 }
 
