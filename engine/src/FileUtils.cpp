@@ -96,7 +96,8 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path) co
 
 FileUtils::ReadResult FileUtils::readFile(const std::string& fullPath, std::size_t limit) const {
     ReadResult result;
-    Descriptor fd(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO put where the file belongs would hold the open until a writer came.
+    Descriptor fd(::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return result;
         result.status = ReadResult::Failed;
@@ -143,6 +144,38 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& fullPath, std::size
     return result;
 }
 
+FileUtils::AppendResult FileUtils::appendToFile(const std::string& text, const std::string& fullPath) const {
+    AppendResult result;
+    // A FIFO with no reader fails the open at once (ENXIO) instead of blocking it; one with a reader,
+    // a device or a directory is found by fstat. Neither is a file to keep records in.
+    Descriptor fd(::open(fullPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        result.status = error == ENXIO || error == EISDIR ? AppendResult::NotRegular : AppendResult::Failed;
+        result.error = error == ENXIO ? "it is a FIFO" : reason(error);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.status = AppendResult::NotRegular;
+        result.error = "it is not a regular file";
+        return result;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            result.status = AppendResult::Failed;
+            result.error = reason(n < 0 ? errno : ENOSPC);
+            return result;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    result.status = AppendResult::Ok;
+    return result;
+}
+
 void FileUtils::setWritablePath(const std::string& path) {
     mWritablePath = absolutePath(path);
     if (!mWritablePath.empty() && mWritablePath.back() != '/') mWritablePath += '/';
@@ -170,9 +203,12 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), fsError);
 
     // One fixed name per file: an interrupted write leaves at most one temporary, which the next write
-    // takes over.
+    // takes over. Whatever has the name is unlinked first and the file made anew, so a FIFO (which would
+    // block the open) or a link (to a device, say) there is replaced, never written through; a directory
+    // cannot be unlinked and fails the open.
     const std::string temporary = temporaryPathFor(fullPath);
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ::unlink(temporary.c_str());
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0) return fail(errno);
     std::size_t written = 0;
     int writeError = 0;

@@ -158,6 +158,20 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
              return true;
          },
          "directory"},
+        // Opened the blocking way, a FIFO kept the game on its splash for ever.
+        {"a FIFO named user.json",
+         [&] {
+             fs::create_directories(writable.path());
+             return ::mkfifo(savePath().c_str(), 0644) == 0;
+         },
+         "not a regular file"},
+        {"a link to a device named user.json",
+         [&] {
+             fs::create_directories(writable.path());
+             fs::create_symlink("/dev/zero", savePath());
+             return true;
+         },
+         "not a regular file"},
         {"a file without read permission",
          [&] {
              // Root reads whatever the permissions say, so this case only exists for other users.
@@ -168,6 +182,8 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
          },
          "Permission denied"},
     };
+    // A read or a write that blocks fails the test here rather than at the test runner's time limit.
+    ::alarm(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.make()) continue;
@@ -183,9 +199,44 @@ TEST_F(SaveFaultTest, UnreadableSaveIsLeftAsItIsAndThisRunDoesNotWriteOverIt) {
         EXPECT_EQ(firstLevelStars(), 3);
         EXPECT_EQ(entries(), before);
         std::error_code error;
-        fs::permissions(savePath(), fs::perms::owner_all, error);
+        if (fs::is_directory(fs::symlink_status(savePath()))) fs::permissions(savePath(), fs::perms::owner_all, error);
         fs::remove_all(savePath(), error);
     }
+    ::alarm(0);
+}
+
+TEST_F(SaveFaultTest, WhatEverHasTheTemporarysNameIsReplacedNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool saved;  // false: the save fails and the player hears of it
+    };
+    const std::vector<Case> cases = {
+        // Opened for writing the blocking way, a FIFO held the first save until something read it.
+        {"a FIFO", [](const fs::path& tmp) { ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0); }, true},
+        {"a link to a device", [](const fs::path& tmp) { fs::create_symlink("/dev/zero", tmp); }, true},
+        {"a directory", [](const fs::path& tmp) { fs::create_directories(tmp / "inside"); }, false},
+    };
+    ::alarm(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(writable.path());
+        const fs::path tmp = engine::FileUtils::temporaryPathFor(savePath().string());
+        c.make(tmp);
+        newGame();
+        launch();
+        winFirstLevel();
+        EXPECT_EQ(user()->isSaveFailing(), !c.saved);
+        if (c.saved) {
+            EXPECT_NE(readFile(savePath()).find("[3,"), std::string::npos);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+        } else {
+            EXPECT_FALSE(fs::exists(savePath()));
+            EXPECT_TRUE(fs::is_directory(tmp / "inside"));
+        }
+        for (const std::string& name : entries()) fs::remove_all(writable.path() / name);
+    }
+    ::alarm(0);
 }
 
 TEST_F(SaveFaultTest, CountsFromTheSaveAndFromServicesStopAtTheIntRangeInsteadOfOverflowing) {

@@ -22,6 +22,8 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -150,6 +152,9 @@ const SaveTroubleCase kSaveTroubles[] = {
      "Нет доступа"},
     {"DirectoryNamedLikeTheSave", [](const fs::path& save) { fs::create_directories(save / "inside"); }, false,
      "Не читается"},
+    {"FifoNamedLikeTheSave", [](const fs::path& save) { ::mkfifo(save.c_str(), 0644); }, false, "Не читается"},
+    {"LinkToADeviceNamedLikeTheSave", [](const fs::path& save) { fs::create_symlink("/dev/zero", save); }, false,
+     "Не читается"},
 };
 
 class SaveTroubleTest : public SaveTest, public ::testing::WithParamInterface<SaveTroubleCase> {
@@ -167,7 +172,9 @@ TEST_P(SaveTroubleTest, ThePlayerIsToldWhatKeepsTheProgressFromBeingSaved) {
     const SaveTroubleCase& c = GetParam();
     fs::create_directories(mData);
     if (c.arrange != nullptr) c.arrange(savePath());
+    ::alarm(60);  // a read that blocks fails here rather than at the test runner's time limit
     start();
+    ::alarm(0);
     const auto before = dataOnDisk();
     {
         std::optional<FullDisk> full;

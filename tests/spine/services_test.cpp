@@ -12,9 +12,13 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutFile.h"
+#include "engine/Log.h"
 #include "engine/ui/Text.h"
 
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -48,6 +52,47 @@ TEST_F(ServicesTest, StatsFileIsRotatedAtItsLimitKeepingOneOldFile) {
     stats.send("event", std::string(40, 'x'));
     EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path() + ".1"), full);
     EXPECT_FALSE(std::filesystem::exists(stats.path() + ".2"));
+}
+
+TEST_F(ServicesTest, StatsFileThatIsNoRegularFileIsLeftAloneWithOneLogLine) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        // Opened for appending the blocking way, a FIFO held the first record, and the game, for ever.
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a directory", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    load();
+    ::alarm(60);  // a blocked open fails here rather than at the test runner's time limit
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WWinStatisticManage stats;
+        c.make(stats.path());
+        const auto type = std::filesystem::symlink_status(stats.path()).type();
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        stats.send("shop_open", R"({"source":"game"})");
+        stats.send("daily_click", R"({"day":1})");
+        setLogSink({});
+        ASSERT_EQ(lines.size(), 1u) << "one line, not one per record";
+        EXPECT_NE(lines[0].find("stats.txt: analytics records not kept"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::filesystem::symlink_status(stats.path()).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(stats.path() + ".1"));
+        std::filesystem::remove_all(stats.path());
+
+        // A file in its place again: records are kept, and that is said once too.
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        stats.send("a", "{}");
+        setLogSink({});
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[1].find("kept again"), std::string::npos) << lines[1];
+        EXPECT_EQ(FileUtils::instance().getStringFromFile(stats.path()), "\n\na\n{}");
+        std::filesystem::remove_all(stats.path());
+    }
+    ::alarm(0);
 }
 
 TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAsNetworksWithoutFriends) {

@@ -35,7 +35,17 @@ public:
         std::string text;
         std::string error;
     };
+    // Only a regular file is read: a FIFO, a device or a directory is Failed at once, without blocking.
     ReadResult readFile(const std::string& fullPath, std::size_t limit) const;
+
+    // Adds the text at the end of one of the app's own files, creating it. Only a regular file is
+    // written: anything else there (a FIFO, a device, a directory) is NotRegular, at once, and left alone.
+    struct AppendResult {
+        enum Status { Ok, NotRegular, Failed };
+        Status status = Failed;
+        std::string error;
+    };
+    AppendResult appendToFile(const std::string& text, const std::string& fullPath) const;
 
     // The directory for the app's own files, absolute and ending with "/"; created on first use. A
     // relative path is taken from the working directory once, here, so that later reads and writes
@@ -46,7 +56,8 @@ public:
     // which is flushed to disk and renamed over the old one, and the directory is flushed after the
     // rename, so readers see the old or the new file only, also after a power cut. On failure the old
     // file is untouched and failure (when given) says why: the disk or the quota is full, or anything
-    // else (no permission, a read-only file system, a directory in the way, an I/O error).
+    // else (no permission, a read-only file system, a directory in the way, an I/O error). Anything else
+    // that has the temporary's name (a FIFO, a link) is replaced.
     struct WriteFailure {
         bool noSpace = false;
         std::string reason;

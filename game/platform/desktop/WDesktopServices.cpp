@@ -10,6 +10,7 @@
 #include "screens/WDialog.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include <rapidjson/document.h>
 
@@ -82,6 +83,12 @@ void WWinStatisticManage::send(const std::string& event, const std::string& json
     if (!error && size + record.size() > kMaxFileSize) std::filesystem::rename(path(), path() + ".1", error);
     // Appending gives the same file as reading it whole, adding the record and writing it back, at a cost
     // that does not grow with the file.
-    std::ofstream out(path(), std::ios::binary | std::ios::app);
-    out << record;
+    const engine::FileUtils::AppendResult result = engine::FileUtils::instance().appendToFile(record, path());
+    // One line when records stop being kept and one when they are kept again, not one per record.
+    const bool failing = result.status != engine::FileUtils::AppendResult::Ok;
+    if (failing && !mFailing)
+        engine::log("%s: analytics records not kept: %s", path().c_str(), result.error.c_str());
+    else if (!failing && mFailing)
+        engine::log("%s: analytics records kept again", path().c_str());
+    mFailing = failing;
 }

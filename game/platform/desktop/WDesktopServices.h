@@ -48,4 +48,5 @@ public:
 
 private:
     std::string mPath;
+    bool mFailing = false;  // the last record could not be kept
 };
