@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 std::unique_ptr<WGame> WGame::mGame;
 
@@ -66,6 +67,18 @@ WGame::WGame()
         }
         const WDataBase* data = game->getDataBase();
         WDialog::showOkDialog(data->localizate("LOC_SAVE_FAILED_TITLE"), data->localizate(desc), nullptr);
+    });
+    mUserListeners[2] = events->addCustomEventListener(WUserEvent::KeptAside, [](engine::EventCustom*) {
+        const WGame* game = WGame::getGame();
+        const WUser* user = game->getUser();
+        // The file's name says where it is: beside the save, in the game's own folder; the log has the path.
+        const std::string name = std::filesystem::path(user->getKeptAside()).filename().string();
+        const WDataBase* data = game->getDataBase();
+        WDialog::showOkDialog(
+            data->localizate("LOC_SAVE_BROKEN_TITLE"),
+            WUtils::formatText(
+                data->localizate(user->isKeptAsideWhole() ? "LOC_SAVE_BROKEN_DESC" : "LOC_SAVE_PARTIAL_DESC"), name),
+            nullptr);
     });
 }
 

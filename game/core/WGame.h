@@ -125,6 +125,6 @@ private:
     WScene* mCurrentScene = nullptr;
     std::string mLang;
     // What the profile tells the screens (WUserEvent): the currency counters and the failed-save message.
-    engine::RefPtr<engine::EventListenerCustom> mUserListeners[2];
+    engine::RefPtr<engine::EventListenerCustom> mUserListeners[3];
     std::set<std::pair<std::string, std::string>> mMisses;  // layout and node name of each logged miss
 };

@@ -133,7 +133,10 @@ int toInt(const std::string& s) {
     std::istringstream in(s);
     int value = 0;
     in >> value;
-    return in.fail() ? 0 : value;
+    // A number beyond the range fails too, with the nearest end of the range read: saturate, so that a
+    // count saved past the range is not taken as nothing.
+    if (in.fail() && value != std::numeric_limits<int>::max() && value != std::numeric_limits<int>::min()) return 0;
+    return value;
 }
 
 float toFloat(const std::string& s) {

@@ -13,9 +13,13 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -58,6 +62,48 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return found != object.MemberEnd() ? &found->value : nullptr;
 }
 
+// The readers below take what the writer writes and the same meaning written another way (a number as
+// text, a flag as a number), as a hand edit or another build may give it; empty for anything else.
+
+// An integer, a whole number stored as a double brought into range, or a text holding one (toInt's way).
+std::optional<long long> integerOf(const rapidjson::Value& value) {
+    if (value.IsInt64()) return value.GetInt64();
+    if (value.IsUint64()) return std::numeric_limits<long long>::max();
+    if (value.IsDouble()) {
+        const double d = value.GetDouble();
+        if (!std::isfinite(d) || std::floor(d) != d) return std::nullopt;
+        return d < 0 ? std::max(d, -9.2e18) : std::min(d, 9.2e18);
+    }
+    if (value.IsString()) {
+        const std::string text = stringOf(value);
+        const std::size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+        if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+            return std::nullopt;
+        return WUtils::toInt(text);
+    }
+    return std::nullopt;
+}
+
+// A flag: true or false, a number, or a text read as the typed getters read it ("1", "true").
+std::optional<bool> flagOf(const rapidjson::Value& value) {
+    if (value.IsBool()) return value.GetBool();
+    if (value.IsString()) {
+        const std::string text = stringOf(value);
+        return text == "true" || (text != "false" && WUtils::toInt(text) != 0);
+    }
+    if (const std::optional<long long> number = integerOf(value)) return *number != 0;
+    return std::nullopt;
+}
+
+// A stored value is text; a number or a flag stored bare is the text the typed setters would have made.
+std::optional<std::string> textOf(const rapidjson::Value& value) {
+    if (value.IsString()) return stringOf(value);
+    if (value.IsBool()) return std::string(value.GetBool() ? "1" : "0");
+    if (const std::optional<long long> number = integerOf(value)) return std::to_string(*number);
+    if (value.IsDouble() && std::isfinite(value.GetDouble())) return WUtils::toString(value.GetDouble());
+    return std::nullopt;
+}
+
 }  // namespace
 
 void WUserData::recalcStars() {
@@ -74,6 +120,8 @@ void WUser::init() {
     mChanged = false;
     mKeepFile = false;
     mSaveTrouble = SaveTrouble::None;
+    mKeptAside.clear();
+    mKeptAsideWhole = false;
     mSavePath = engine::FileUtils::instance().getWritablePath() + kSaveFile;
     initUserData();
     load();
@@ -84,7 +132,7 @@ void WUser::update() {
         save();
         mChanged = false;
     }
-    if (isSaveFailing() && !mToldPlayer) tellPlayerOnce();
+    tellPlayer();
 }
 
 void WUser::initUserData() {
@@ -158,35 +206,53 @@ void WUser::save() {
         return;
     }
     // The write goes through a temporary file and a rename: a failure or a crash mid-write leaves the old
-    // file whole. A failed write is tried again at the next change.
+    // file whole. A failed write is tried again at the next change; the log says when saving stops and
+    // when it works again, not at every attempt.
     engine::FileUtils::WriteFailure failure;
     if (engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &failure)) {
         if (isSaveFailing()) engine::log("%s: saved again", mSavePath.c_str());
         mSaveTrouble = SaveTrouble::None;
+        // A save that worked ends the trouble the player was told of: the next one is news again.
+        mToldSaveTrouble = false;
         return;
     }
-    engine::log("%s: progress not saved: %s", mSavePath.c_str(), failure.reason.c_str());
-    mSaveTrouble = failure.noSpace ? SaveTrouble::NoSpace : SaveTrouble::NotWritable;
+    const SaveTrouble trouble = failure.noSpace ? SaveTrouble::NoSpace : SaveTrouble::NotWritable;
+    if (trouble != mSaveTrouble) engine::log("%s: progress not saved: %s", mSavePath.c_str(), failure.reason.c_str());
+    mSaveTrouble = trouble;
 }
 
-void WUser::tellPlayerOnce() {
+bool WUser::canTellPlayer() const {
     const WGame* game = WGame::getGame();
     // The splash goes away by itself at once, and a message on it with it.
     WScene* scene = game != nullptr ? game->getCurrentScene() : nullptr;
-    if (scene == nullptr || scene == game->getScene("SPLASH") || game->getDataBase() == nullptr) return;
-    mToldPlayer = true;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(WUserEvent::SaveFailed);
+    return scene != nullptr && scene != game->getScene("SPLASH") && game->getDataBase() != nullptr;
 }
 
-bool WUser::keepAside(const std::string& text) const {
+void WUser::tellPlayer() {
+    if (!canTellPlayer()) return;
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    if (!mKeptAside.empty() && !mToldKeptAside) {
+        mToldKeptAside = true;
+        events->dispatchCustomEvent(WUserEvent::KeptAside);
+    }
+    if (isSaveFailing() && !mToldSaveTrouble) {
+        mToldSaveTrouble = true;
+        events->dispatchCustomEvent(WUserEvent::SaveFailed);
+    }
+}
+
+std::string WUser::keepAside(const std::string& text, bool move) const {
     namespace fs = std::filesystem;
     const std::string base = mSavePath + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = base;
     std::error_code error;
-    for (int n = 1; fs::exists(aside, error) && n < 100; ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(mSavePath, aside, error);
-    if (!error) return true;
-    return !text.empty() && engine::FileUtils::instance().writeStringToFile(text, aside);
+    for (int n = 1; fs::exists(fs::symlink_status(aside, error)) && n < 100; ++n)
+        aside = base + "-" + std::to_string(n);
+    if (move) {
+        fs::rename(mSavePath, aside, error);
+        if (!error) return aside;
+    }
+    return !text.empty() && engine::FileUtils::instance().writeStringToFile(text, aside) ? aside : std::string();
 }
 
 void WUser::removeStaleTemporaries() const {
@@ -229,37 +295,62 @@ void WUser::load() {
         else if (parsed)
             error = "the text is not one JSON object";
         if (read.status == engine::FileUtils::ReadResult::Ok && read.text.empty()) return;
-        const bool aside = keepAside(read.text);
-        engine::log("%s: not used (%s); %s", mSavePath.c_str(), error.c_str(),
-                    aside ? "kept aside" : "could not be kept aside, so it is left in place and not overwritten");
-        if (!aside) mKeepFile = true;
+        mKeptAside = keepAside(read.text, true);
+        mKeptAsideWhole = true;
+        if (mKeptAside.empty()) mKeepFile = true;
+        engine::log(
+            "%s: not used (%s); %s%s", mSavePath.c_str(), error.c_str(),
+            mKeepFile ? "could not be kept aside, so it is left in place and not overwritten" : "kept aside as ",
+            mKeptAside.c_str());
         return;
     }
 
-    if (const rapidjson::Value* vars = member(document, "vars"); vars != nullptr && vars->IsObject()) {
-        int dropped = 0;
-        for (auto var = vars->MemberBegin(); var != vars->MemberEnd(); ++var) {
-            if (!var->value.IsString()) continue;
-            std::string key = stringOf(var->name);
-            std::string value = stringOf(var->value);
-            // Kept, a damaged value would be written back at every save for good.
-            if (key.size() > kMaxKeySize || value.size() > kMaxValueSize || !WUtils::isValidUtf8(key) ||
-                !WUtils::isValidUtf8(value)) {
-                ++dropped;
-                continue;
-            }
-            mData[std::move(key)] = std::move(value);
-        }
-        if (dropped > 0) engine::log("%s: %d saved values dropped: too long or not UTF-8", mSavePath.c_str(), dropped);
-    }
+    const int outOfShape = loadValues(document) + loadEpisodes(document);
+    if (outOfShape == 0) return;
+    // What was read stays; what was not would be gone with the next save, so the file as it is now is
+    // copied first. Without a copy this run leaves the file alone.
+    mKeptAside = keepAside(read.text, false);
+    if (mKeptAside.empty()) mKeepFile = true;
+    engine::log("%s: %d saved values or episodes out of shape, read as far as they go; %s%s", mSavePath.c_str(),
+                outOfShape,
+                mKeepFile ? "the file could not be copied, so it is left in place and not overwritten"
+                          : "the file as it was is kept as ",
+                mKeptAside.c_str());
+}
 
+int WUser::loadValues(const rapidjson::Value& document) {
+    const rapidjson::Value* vars = member(document, "vars");
+    if (vars == nullptr) return 0;
+    if (!vars->IsObject()) return 1;
+    int outOfShape = 0;
+    for (auto var = vars->MemberBegin(); var != vars->MemberEnd(); ++var) {
+        std::string key = stringOf(var->name);
+        std::optional<std::string> value = textOf(var->value);
+        // Kept, a damaged value would be written back at every save for good.
+        if (!value || key.size() > kMaxKeySize || value->size() > kMaxValueSize || !WUtils::isValidUtf8(key) ||
+            !WUtils::isValidUtf8(*value)) {
+            ++outOfShape;
+            continue;
+        }
+        if (!var->value.IsString()) ++outOfShape;
+        mData[std::move(key)] = std::move(*value);
+    }
+    return outOfShape;
+}
+
+int WUser::loadEpisodes(const rapidjson::Value& document) {
     const rapidjson::Value* episodes = member(document, "episodes");
-    if (episodes == nullptr || !episodes->IsArray()) return;
+    if (episodes == nullptr) return 0;
+    if (!episodes->IsArray()) return 1;
+    int outOfShape = 0;
+    std::set<const WEpisodeSave*> seen;
     for (const rapidjson::Value& entry : episodes->GetArray()) {
-        if (!entry.IsObject()) continue;
-        const rapidjson::Value* id = member(entry, "id");
-        const rapidjson::Value* lang = member(entry, "lang");
-        if (id == nullptr || !id->IsString() || lang == nullptr || !lang->IsString()) continue;
+        const rapidjson::Value* id = entry.IsObject() ? member(entry, "id") : nullptr;
+        const rapidjson::Value* lang = entry.IsObject() ? member(entry, "lang") : nullptr;
+        if (id == nullptr || !id->IsString() || lang == nullptr || !lang->IsString()) {
+            ++outOfShape;
+            continue;
+        }
         // Episodes and languages the database no longer has are dropped.
         const auto data = mUserData.find(stringOf(*lang));
         if (data == mUserData.end()) continue;
@@ -272,23 +363,57 @@ void WUser::load() {
         }
         if (save == nullptr) continue;
 
-        if (const rapidjson::Value* locked = member(entry, "locked"); locked != nullptr && locked->IsString())
-            save->locked = WUtils::toInt(stringOf(*locked)) != 0;
-        // Levels beyond the saved arrays keep their fresh values; surplus elements are for levels that
-        // no longer exist.
-        if (const rapidjson::Value* stars = member(entry, "stars"); stars != nullptr && stars->IsArray()) {
-            for (rapidjson::SizeType k = 0; k < stars->Size() && k < save->stars.size(); ++k) {
-                // A level has at most three stars; a hand-edited or damaged file cannot buy episodes with more.
-                if ((*stars)[k].IsInt()) save->stars[k] = std::clamp((*stars)[k].GetInt(), 0, 3);
-            }
+        // A second entry of one episode is read on its own and the better of the two kept, level by level.
+        const bool again = !seen.insert(save).second;
+        WEpisodeSave read = *save;
+        if (again) {
+            ++outOfShape;
+            read.stars.assign(read.stars.size(), 0);
+            read.complete.assign(read.complete.size(), false);
         }
-        if (const rapidjson::Value* complete = member(entry, "complete"); complete != nullptr && complete->IsArray()) {
-            for (rapidjson::SizeType k = 0; k < complete->Size() && k < save->complete.size(); ++k) {
-                if ((*complete)[k].IsBool()) save->complete[k] = (*complete)[k].GetBool();
+        outOfShape += readEpisode(entry, read);
+        if (again) {
+            for (std::size_t k = 0; k < save->stars.size(); ++k) {
+                save->stars[k] = std::max(save->stars[k], read.stars[k]);
+                save->complete[k] = save->complete[k] || read.complete[k];
             }
+            save->locked = save->locked && read.locked;
+        } else {
+            *save = std::move(read);
         }
         data->second.recalcStars();
     }
+    return outOfShape;
+}
+
+int WUser::readEpisode(const rapidjson::Value& entry, WEpisodeSave& save) {
+    int outOfShape = 0;
+    if (const rapidjson::Value* locked = member(entry, "locked")) {
+        const std::optional<bool> flag = flagOf(*locked);
+        if (flag) save.locked = *flag;
+        const bool written = locked->IsString() && (stringOf(*locked) == "0" || stringOf(*locked) == "1");
+        outOfShape += written ? 0 : 1;
+    }
+    // Levels beyond the saved arrays keep their fresh values; surplus elements are for levels that no
+    // longer exist.
+    if (const rapidjson::Value* stars = member(entry, "stars")) {
+        if (!stars->IsArray()) ++outOfShape;
+        for (rapidjson::SizeType k = 0; stars->IsArray() && k < stars->Size() && k < save.stars.size(); ++k) {
+            const std::optional<long long> number = integerOf((*stars)[k]);
+            // A level has at most three stars; a hand-edited or damaged file cannot buy episodes with more.
+            if (number) save.stars[k] = static_cast<int>(std::clamp(*number, 0LL, 3LL));
+            if (!number || !(*stars)[k].IsInt() || *number < 0 || *number > 3) ++outOfShape;
+        }
+    }
+    if (const rapidjson::Value* complete = member(entry, "complete")) {
+        if (!complete->IsArray()) ++outOfShape;
+        for (rapidjson::SizeType k = 0; complete->IsArray() && k < complete->Size() && k < save.complete.size(); ++k) {
+            const std::optional<bool> flag = flagOf((*complete)[k]);
+            if (flag) save.complete[k] = *flag;
+            if (!flag || !(*complete)[k].IsBool()) ++outOfShape;
+        }
+    }
+    return outOfShape;
 }
 
 void WUser::setStringData(const std::string& key, const std::string& value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -11,8 +13,10 @@ class WEpisode;
 namespace WUserEvent {
 // The energy or the star balance changed; the user data points to a bool: whether to animate the change.
 inline constexpr const char* CurrencyChanged = "user_currency";
-// The progress could not be saved and the player should be told, once.
+// The progress could not be saved and the player should be told, once for each time saving stops.
 inline constexpr const char* SaveFailed = "user_save_failed";
+// The save file could not be read, in whole or in part, and was kept aside; the player should be told once.
+inline constexpr const char* KeptAside = "user_kept_aside";
 }  // namespace WUserEvent
 
 // One episode's progress in one language.
@@ -99,14 +103,24 @@ public:
     SaveTrouble getSaveTrouble() const { return mSaveTrouble; }
     bool isSaveFailing() const { return mSaveTrouble != SaveTrouble::None; }
     bool isChanged() const { return mChanged; }
+    // The full path of the copy of the save file this run kept aside, or empty text.
+    const std::string& getKeptAside() const { return mKeptAside; }
+    // Whether nothing of the file kept aside could be read, so that the profile started afresh.
+    bool isKeptAsideWhole() const { return mKeptAsideWhole; }
 
 private:
-    // Puts an unusable save file aside, so that the next save does not destroy the only copy; false when
-    // it could be neither moved nor copied.
-    bool keepAside(const std::string& text) const;
+    // Puts the save file aside (moved, or else copied from its text) so that the next save does not
+    // destroy the only copy; the path of the copy, or empty text when there is none.
+    std::string keepAside(const std::string& text, bool move) const;
     void removeStaleTemporaries() const;
-    // Shows the player, once a run, that their progress cannot be saved; waits for a screen past the splash.
-    void tellPlayerOnce();
+    // The parts of a parsed save, each entry on its own; each gives the count of things out of shape.
+    int loadValues(const rapidjson::Value& document);
+    int loadEpisodes(const rapidjson::Value& document);
+    static int readEpisode(const rapidjson::Value& entry, WEpisodeSave& save);
+    // Messages wait for a screen past the splash.
+    bool canTellPlayer() const;
+    // Tells the player, once each, of a save kept aside and of progress that stopped being saved.
+    void tellPlayer();
 
     std::map<std::string, WUserData> mUserData;
     std::unordered_map<std::string, std::string> mData;
@@ -116,5 +130,8 @@ private:
     // The save file exists but could not be read or put aside: this run never writes over it.
     bool mKeepFile = false;
     SaveTrouble mSaveTrouble = SaveTrouble::None;
-    bool mToldPlayer = false;
+    bool mToldSaveTrouble = false;
+    std::string mKeptAside;
+    bool mKeptAsideWhole = false;
+    bool mToldKeptAside = false;
 };

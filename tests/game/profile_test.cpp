@@ -296,7 +296,9 @@ TEST_F(ProfileTest, UnreadableFileIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(brokenCopies().size(), 2u);
 }
 
-TEST_F(ProfileTest, ValuesOfTheWrongTypeAreSkipped) {
+// What a save holds out of shape is read as far as it means something, each entry on its own, and the
+// file as it was is kept aside before the next save writes over it.
+TEST_F(ProfileTest, ValuesOfTheWrongTypeAreReadAsFarAsTheyGoAndTheFileKept) {
     writeContent();
     struct Case {
         const char* name;
@@ -311,20 +313,20 @@ TEST_F(ProfileTest, ValuesOfTheWrongTypeAreSkipped) {
     const std::vector<Case> cases = {
         {"numbers where texts belong",
          R"({"vars":{"ENERGY":45,"STARS_COUNT":"7"},"episodes":"none"})",
-         50,
+         45,
          7,
          false,
          {0, 0, 0},
          {false, false, false},
-         false},
+         true},
         {"bad elements",
          R"({"vars":[1],"episodes":[5,"x",{"id":7,"lang":"en"},{"id":"e_nature","lang":"en","locked":true,"stars":[3,"2",1.5],"complete":[1,true]}]})",
          50,
          0,
-         false,
-         {3, 0, 0},
-         {false, true, false},
-         false},
+         true,
+         {3, 2, 0},
+         {true, true, false},
+         true},
         {"objects for arrays",
          R"({"episodes":[{"id":"e_nature","lang":"en","locked":"1x","stars":{"0":3},"complete":null}]})",
          50,
@@ -332,14 +334,22 @@ TEST_F(ProfileTest, ValuesOfTheWrongTypeAreSkipped) {
          true,
          {0, 0, 0},
          {false, false, false},
-         false},
+         true},
         {"a star too big for an int",
          R"({"episodes":[{"id":"e_nature","lang":"en","stars":[2,2147483648,1]}]})",
          50,
          0,
          false,
-         {2, 0, 1},
+         {2, 3, 1},
          {false, false, false},
+         true},
+        {"as the game writes it",
+         R"({ "vars":{"ENERGY":"45"}, "episodes":[{"id":"e_nature","lang":"en","locked":"0","stars":[2,0,1],"complete":[true,false,true]}] })",
+         45,
+         0,
+         false,
+         {2, 0, 1},
+         {true, false, true},
          false},
         {"root is an array", "[1,2,3]", 50, 0, false, {0, 0, 0}, {false, false, false}, true},
         {"root is a string", R"("user")", 50, 0, false, {0, 0, 0}, {false, false, false}, true},

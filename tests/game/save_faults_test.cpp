@@ -300,7 +300,7 @@ TEST_F(SaveFaultTest, SavedValuesOutOfShapeAreDroppedAtLoadAndNotWrittenBack) {
                               "\":\"1\",\"\xc0\xaf\":\"1\",\"NAME\":\"Ёж\"}, \"episodes\":[] }");
     LogCapture log;
     launch();
-    EXPECT_EQ(log.count({"user.json", "5 saved values dropped"}), 1u) << log.all();
+    EXPECT_EQ(log.count({"user.json", "5 saved values or episodes out of shape", "kept as"}), 1u) << log.all();
     EXPECT_EQ(user()->getIntData(WSave::Energy), 45);
     EXPECT_EQ(user()->getStringData(WSave::FBInvatedUsers), friends);
     EXPECT_EQ(user()->getStringData("NAME"), "Ёж");

@@ -96,18 +96,26 @@ TEST_F(LabelFitTest, TextsTheScreensWriteFitToo) {
         std::string layout;
         const char* node;
         std::vector<std::string> keys;  // empty: the episodes' names
+        std::string argument;           // what the screen puts in for "%s"
     } cases[] = {
-        {"interface/dialogs/msg_box_yes_no.csb", "CAPTION", {"LOC_VK_GAMES", "LOC_VK_INVITE"}},
-        {"interface/dialogs/msg_box_yes_no.csb", "DESCRIPTION", {"LOC_VK_JOIN_DESC", "LOC_VK_INVITE_DESC"}},
-        {"interface/dialogs/msg_box_ok.csb", "CAPTION", {"LOC_SAVE_FAILED_TITLE"}},
+        {"interface/dialogs/msg_box_yes_no.csb", "CAPTION", {"LOC_VK_GAMES", "LOC_VK_INVITE"}, ""},
+        {"interface/dialogs/msg_box_yes_no.csb", "DESCRIPTION", {"LOC_VK_JOIN_DESC", "LOC_VK_INVITE_DESC"}, ""},
+        {"interface/dialogs/msg_box_ok.csb", "CAPTION", {"LOC_SAVE_FAILED_TITLE"}, ""},
         {"interface/dialogs/msg_box_ok.csb",
          "DESCRIPTION",
-         {"LOC_SAVE_FAILED_DESC", "LOC_SAVE_DENIED_DESC", "LOC_SAVE_KEPT_DESC"}},
-        {"interface/episodes/msg_box/reset_time.csb", "DESC", {"LOC_RESET_TIME_ATTACK"}},
-        {"interface/shop/msg_box_inapp.csb", "NAME", {energy}},
-        {"interface/shop/msg_box_daily.csb", "NAME", {energy}},
-        {"interface/episodes/e_nature/e_select.csb", "EPISODE_NAME", {}},
-        {"interface/episodes/e_nature/e_map.csb", "EPISODE_NAME", {}},
+         {"LOC_SAVE_FAILED_DESC", "LOC_SAVE_DENIED_DESC", "LOC_SAVE_KEPT_DESC"},
+         ""},
+        {"interface/dialogs/msg_box_ok.csb", "CAPTION", {"LOC_SAVE_BROKEN_TITLE"}, ""},
+        // The longest name a copy kept aside gets: a second copy within the same second.
+        {"interface/dialogs/msg_box_ok.csb",
+         "DESCRIPTION",
+         {"LOC_SAVE_BROKEN_DESC", "LOC_SAVE_PARTIAL_DESC"},
+         "user.json.broken-1767366000-99"},
+        {"interface/episodes/msg_box/reset_time.csb", "DESC", {"LOC_RESET_TIME_ATTACK"}, ""},
+        {"interface/shop/msg_box_inapp.csb", "NAME", {energy}, ""},
+        {"interface/shop/msg_box_daily.csb", "NAME", {energy}, ""},
+        {"interface/episodes/e_nature/e_select.csb", "EPISODE_NAME", {}, ""},
+        {"interface/episodes/e_nature/e_map.csb", "EPISODE_NAME", {}, ""},
     };
     for (const std::string& lang : WConsts::availableLangs) {
         mGame->setLang(lang);
@@ -117,7 +125,9 @@ TEST_F(LabelFitTest, TextsTheScreensWriteFitToo) {
             auto* text = WUtils::getChild<ui::Text>(root.get(), c.node, true);
             ASSERT_NE(text, nullptr) << c.layout << " " << c.node;
             std::vector<std::string> texts;
-            for (const std::string& key : c.keys) texts.push_back(data->localizate(key));
+            for (const std::string& key : c.keys)
+                texts.push_back(c.argument.empty() ? data->localizate(key)
+                                                   : WUtils::formatText(data->localizate(key), c.argument));
             if (c.keys.empty()) {
                 for (int i = 0; i < data->getEpisodeCount(); ++i) texts.push_back(data->getEpisode(i)->getName(lang));
             }

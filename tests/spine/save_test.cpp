@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "core/WUtils.h"
+#include "data/WDataBase.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
@@ -70,7 +71,10 @@ protected:
                                  {"LOC_SAVE_FAILED_TITLE", "Прогресс не сохранён"},
                                  {"LOC_SAVE_FAILED_DESC", "Освободите место"},
                                  {"LOC_SAVE_DENIED_DESC", "Нет доступа"},
-                                 {"LOC_SAVE_KEPT_DESC", "Не читается"}});
+                                 {"LOC_SAVE_KEPT_DESC", "Не читается"},
+                                 {"LOC_SAVE_BROKEN_TITLE", "Сохранение повреждено"},
+                                 {"LOC_SAVE_BROKEN_DESC", "Заново; копия %s"},
+                                 {"LOC_SAVE_PARTIAL_DESC", "Частично; копия %s"}});
     }
     void start() {
         load();
@@ -94,6 +98,10 @@ protected:
 };
 
 TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNextChange) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) {
+        if (line.find("user.json") != std::string::npos) lines.push_back(line);
+    });
     start();
     user()->setEnergy(7);
     mDriver->step();
@@ -101,40 +109,43 @@ TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNe
     ASSERT_NE(good.find("\"ENERGY\":\"7\""), std::string::npos);
     ASSERT_TRUE(dialogs().empty());
 
-    std::vector<std::string> lines;
+    ASSERT_TRUE(lines.empty());
     {
         FullDisk full;
-        setLogSink([&](const std::string& line) { lines.push_back(line); });
-        user()->setEnergy(8);
-        mDriver->step();
-        user()->setEnergy(9);
-        mDriver->step();
-        setLogSink({});
+        for (int energy = 8; energy < 12; ++energy) {
+            user()->setEnergy(energy);
+            mDriver->step();
+        }
     }
     EXPECT_EQ(readWhole(savePath()), good);
     for (const auto& entry : fs::directory_iterator(mData))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-    std::vector<std::string> saves;
-    for (const std::string& line : lines)
-        if (line.find("user.json") != std::string::npos) saves.push_back(line);
-    ASSERT_EQ(saves.size(), 2u) << "one line per failed save";
-    EXPECT_NE(saves[0].find("progress not saved"), std::string::npos) << saves[0];
-    EXPECT_NE(saves[0].find("File too large"), std::string::npos) << saves[0];
+    // A full disk once wrote a line at every change, hundreds in a game.
+    ASSERT_EQ(lines.size(), 1u) << "one line when saving stops, not one per failed save";
+    EXPECT_NE(lines[0].find("progress not saved"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("File too large"), std::string::npos) << lines[0];
     ASSERT_EQ(dialogs().size(), 1u) << "told once, not at every failed save";
     EXPECT_EQ(caption(dialogs().front()), "Прогресс не сохранён");
 
-    // Space again: the next change is saved, and nobody is told anything more.
+    // Space again: the next change is saved, which the log says once, and nobody is told anything.
     dialogs().front()->dismiss();
-    user()->setEnergy(10);
+    user()->setEnergy(12);
     mDriver->step();
-    EXPECT_NE(readWhole(savePath()).find("\"ENERGY\":\"10\""), std::string::npos);
+    EXPECT_NE(readWhole(savePath()).find("\"ENERGY\":\"12\""), std::string::npos);
     EXPECT_FALSE(user()->isSaveFailing());
+    EXPECT_TRUE(dialogs().empty());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("saved again"), std::string::npos) << lines[1];
+
+    // Full once more after a save that worked: that is news, and the player hears it again.
     {
         FullDisk full;
-        user()->setEnergy(11);
+        user()->setEnergy(13);
         mDriver->step(2);
     }
-    EXPECT_TRUE(dialogs().empty()) << "once a run";
+    EXPECT_EQ(dialogs().size(), 1u) << "told again after a save that worked";
+    EXPECT_EQ(lines.size(), 3u);
+    setLogSink({});
 }
 
 // What keeps the progress from being saved decides what the player is asked to do about it; whatever it
@@ -213,3 +224,87 @@ TEST_F(SaveTest, DeeplyNestedFilesAndCallbackTextsStillLetTheGameStart) {
     EXPECT_EQ(user()->getIntData(WSave::Energy), 50);
     EXPECT_EQ(mGame->getCurrentScene(), mScene);
 }
+
+// A save that does not parse, or parses with things out of shape, is read as far as it goes; before the
+// next save writes over it, the file as it was is kept beside it, and the player is told once, by name.
+struct DamagedSaveCase {
+    const char* name;
+    std::string text;
+    int energy;
+    int stars;         // of the first level in Russian
+    const char* told;  // the description before the copy's name; null: nothing was out of shape
+};
+const std::string kGoodRu = R"({"id":"e_nature","lang":"ru","locked":"0","stars":[2],"complete":[true]})";
+const DamagedSaveCase kDamagedSaves[] = {
+    {"NotJson", R"({ "vars":{"ENERGY":"45"}, "episodes":[)", 50, 0, "Заново; копия "},
+    {"NotAnObject", R"(["ENERGY", 45])", 50, 0, "Заново; копия "},
+    {"LangNull",
+     R"({ "vars":{"ENERGY":"45"}, "episodes":[{"id":"e_nature","lang":null,"stars":[3]},)" + kGoodRu + "] }", 45, 2,
+     "Частично; копия "},
+    {"NumericId", R"({ "vars":{"ENERGY":"45"}, "episodes":[{"id":7,"lang":"ru","stars":[3]},)" + kGoodRu + "] }", 45, 2,
+     "Частично; копия "},
+    {"StarsAsText", R"({ "vars":{"ENERGY":"45"}, "episodes":[{"id":"e_nature","lang":"ru","stars":["3"]}] })", 45, 3,
+     "Частично; копия "},
+    {"StarsOutOfRange", R"({ "vars":{"ENERGY":"45"}, "episodes":[{"id":"e_nature","lang":"ru","stars":[9]}] })", 45, 3,
+     "Частично; копия "},
+    // The later entry of an episode once replaced the earlier one, whatever either held.
+    {"WorseDuplicateLater",
+     R"({ "vars":{"ENERGY":"45"}, "episodes":[)" + kGoodRu +
+         R"(,{"id":"e_nature","lang":"ru","locked":"1","stars":[0],"complete":[false]}] })",
+     45, 2, "Частично; копия "},
+    {"BetterDuplicateLater",
+     R"({ "vars":{"ENERGY":"45"}, "episodes":[)" + kGoodRu + R"(,{"id":"e_nature","lang":"ru","stars":[3]}] })", 45, 3,
+     "Частично; копия "},
+    {"EnergyAsANumber", R"({ "vars":{"ENERGY":45}, "episodes":[)" + kGoodRu + "] }", 45, 2, "Частично; копия "},
+    {"VarsNull", R"({ "vars":null, "episodes":[)" + kGoodRu + "] }", 50, 2, "Частично; копия "},
+    // Past the range a count stops at its end; it once read as 0. The text is kept, so nothing is lost.
+    {"EnergyPastTheRange", R"({ "vars":{"ENERGY":"99999999999999999999"}, "episodes":[)" + kGoodRu + "] }", 2147483647,
+     2, nullptr},
+    {"AsTheGameWritesIt", R"({ "vars":{"ENERGY":"45"}, "episodes":[)" + kGoodRu + "] }", 45, 2, nullptr},
+};
+
+class DamagedSaveTest : public SaveTest, public ::testing::WithParamInterface<DamagedSaveCase> {
+protected:
+    // The copies kept aside: name and text.
+    std::map<std::string, std::string> keptAside() const {
+        std::map<std::string, std::string> copies;
+        for (const auto& entry : fs::directory_iterator(mData)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("user.json.broken-", 0) == 0) copies[name] = readWhole(entry.path());
+        }
+        return copies;
+    }
+};
+
+TEST_P(DamagedSaveTest, TheFileAsItWasIsKeptAndThePlayerToldOnce) {
+    const DamagedSaveCase& c = GetParam();
+    fs::create_directories(mData);
+    std::ofstream(savePath(), std::ios::binary) << c.text;
+    start();
+    mGame->setLang("ru");
+    EXPECT_EQ(user()->getIntData(WSave::Energy), c.energy);
+    EXPECT_EQ(user()->getEpisodeStars(mGame->getDataBase()->getEpisode(0), 0), c.stars);
+    user()->setBoolData("SEEN", true);
+    mDriver->step(2);
+    ASSERT_TRUE(fs::exists(savePath()));
+    EXPECT_NE(readWhole(savePath()).find("\"SEEN\":\"1\""), std::string::npos) << "play goes on being saved";
+    const auto copies = keptAside();
+    if (c.told == nullptr) {
+        EXPECT_TRUE(copies.empty());
+        EXPECT_TRUE(dialogs().empty());
+        return;
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.begin()->second, c.text);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(caption(dialogs().front()), "Сохранение повреждено");
+    EXPECT_EQ(textOf(dialogs().front(), "DESCRIPTION"), c.told + copies.begin()->first);
+    dialogs().front()->dismiss();
+    user()->setBoolData("SEEN", false);
+    mDriver->step(2);
+    EXPECT_TRUE(dialogs().empty()) << "once";
+    EXPECT_EQ(keptAside(), copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, DamagedSaveTest, ::testing::ValuesIn(kDamagedSaves),
+                         [](const ::testing::TestParamInfo<DamagedSaveCase>& param) { return param.param.name; });

@@ -31,7 +31,15 @@ TEST(Utils, SplitNeverMakesEmptyPieces) {
 }
 
 TEST(Utils, NumbersAreReadFromTheStart) {
-    const std::pair<const char*, int> ints[] = {{"12abc", 12}, {"  7", 7}, {"abc", 0}, {"", 0}, {"-5", -5}, {"3.9", 3}};
+    const std::pair<const char*, int> ints[] = {{"12abc", 12},
+                                                {"  7", 7},
+                                                {"abc", 0},
+                                                {"", 0},
+                                                {"-5", -5},
+                                                {"3.9", 3},
+                                                // past the range: its nearest end, not nothing
+                                                {"99999999999999999999", 2147483647},
+                                                {"-99999999999999999999x", -2147483647 - 1}};
     for (const auto& [text, value] : ints) {
         EXPECT_EQ(WUtils::toInt(text), value) << text;
         EXPECT_EQ(ccstoi(text), value) << text;
