@@ -27,24 +27,39 @@ TEST(TileRules, WordsBecomeTheirTiles) {
         const char* word;
         const char* tiles;  // nullptr: refused
     } cases[] = {
-        {"en", "river", "RIVER"},    {"ru", "ёж", "ЕЖ"},  // no Ё tile
-        {"ru", "съезд", "СЪЕЗД"},                         // hard sign is a letter of its own
-        {"ru", "йод", "ЙОД"},                             // Й is not folded
-        {"en", "River", nullptr},                         // sources are lower case
-        {"en", "café", nullptr},                          // not an English letter
-        {"en", "ёж", nullptr},       {"ru", "tree", nullptr},      {"ru", "ёлка ", nullptr},
-        {"de", "straße", "STRASSE"},                            // no ß tile: one tile longer
-        {"de", "müsli", "MÜSLI"},                               // umlauts are tiles of their own
-        {"de", "café", nullptr},     {"sv", "kafé", "KAFE"},    // no É tile
-        {"sv", "blåbär", "BLÅBÄR"},  {"sv", "bjørn", nullptr},  // Norwegian letter
-        {"no", "blåbær", "BLÅBÆR"},  {"no", "björn", nullptr},  // Swedish letter
-        {"it", "città", "CITTA"},                               // no accented tiles
-        {"it", "perché", "PERCHE"},  {"fr", "forêt", "FORET"},     {"fr", "garçon", "GARCON"},
+        {"en", "river", "RIVER"},
+        {"ru", "ёж", "ЕЖ"},                       // no Ё tile
+        {"ru", "съезд", "СЪЕЗД"},                 // hard sign is a letter of its own
+        {"ru", "йод", "ЙОД"},                     // Й is not folded
+        {"en", "River", nullptr},                 // sources are lower case
+        {"en", "café", "CAFE"},                   // loans play their accents as plain letters
+        {"en", "encyclopædia", "ENCYCLOPAEDIA"},  // Æ and Œ as two tiles
+        {"en", "straße", nullptr},                // not an English letter
+        {"en", "ёж", nullptr},
+        {"ru", "tree", nullptr},
+        {"ru", "ёлка ", nullptr},
+        {"de", "straße", "STRASSE"},  // no ß tile: one tile longer
+        {"de", "müsli", "MÜSLI"},     // umlauts are tiles of their own
+        {"de", "café", nullptr},
+        {"sv", "kafé", "KAFE"},  // no É tile
+        {"sv", "blåbär", "BLÅBÄR"},
+        {"sv", "bjørn", nullptr},  // Norwegian letter
+        {"no", "blåbær", "BLÅBÆR"},
+        {"no", "björn", nullptr},  // Swedish letter
+        {"it", "città", "CITTA"},  // no accented tiles
+        {"it", "perché", "PERCHE"},
+        {"fr", "forêt", "FORET"},
+        {"fr", "garçon", "GARCON"},
         {"fr", "cœur", "COEUR"},  // Œ is typed as two letters
-        {"fr", "niño", nullptr},     {"es", "canción", "CANCION"}, {"es", "pingüino", "PINGUINO"},
-        {"es", "niño", "NIÑO"},                               // Ñ is a letter of its own
-        {"es", "maçã", nullptr},     {"pt", "maçã", "MAÇA"},  // Ç is a letter of its own, the tilde is dropped
-        {"pt", "avô", "AVO"},        {"pt", "niño", nullptr},      {"en", "", nullptr},
+        {"fr", "niño", nullptr},
+        {"es", "canción", "CANCION"},
+        {"es", "pingüino", "PINGUINO"},
+        {"es", "niño", "NIÑO"},  // Ñ is a letter of its own
+        {"es", "maçã", nullptr},
+        {"pt", "maçã", "MAÇA"},  // Ç is a letter of its own, the tilde is dropped
+        {"pt", "avô", "AVO"},
+        {"pt", "niño", nullptr},
+        {"en", "", nullptr},
     };
     for (const auto& c : cases) {
         const auto tiles = contentgen::toTiles(rule(c.lang), c.word);
@@ -80,7 +95,7 @@ TEST(TileRules, TypedWordsBecomeTheirTiles) {
     } cases[] = {
         {"en", "Ten", "TEN"},        {"fr", "ÉTÉ", "ETE"},       {"fr", "ete", "ETE"},   {"fr", "Œuf", "OEUF"},
         {"de", "Straße", "STRASSE"}, {"de", "BÄR", "BÄR"},       {"es", "NIÑO", "NIÑO"}, {"es", "nino", "NINO"},
-        {"ru", "ЁЛКА", "ЕЛКА"},      {"no", "BLÅBÆR", "BLÅBÆR"}, {"pt", "MAÇÃ", "MAÇA"}, {"en", "Café", nullptr},
+        {"ru", "ЁЛКА", "ЕЛКА"},      {"no", "BLÅBÆR", "BLÅBÆR"}, {"pt", "MAÇÃ", "MAÇA"}, {"en", "Café", "CAFE"},
         {"en", "don't", nullptr},    {"ru", "ДОМ1", nullptr},
     };
     for (const auto& c : cases) {
@@ -112,7 +127,7 @@ TEST(WordSourceFormat, FaultsNameTheFileLineAndWord) {
         {"== level 1\nriver 0 ab\n", 2, "\"river\": a pool without decoys"},
         {"== level 1\nriver 3 ab\n", 2, "\"river\": pool \"ab\" is shorter"},
         {"== level 1\nRiver\n", 2, "\"River\": \"R\" is not a lower-case letter"},
-        {"== level 1\nriver 2 aé\n", 2, "pool letter \"é\""},
+        {"== level 1\nriver 2 aß\n", 2, "pool letter \"ß\""},
         {"== level 1\nriver 2 ab c\n", 2, "more than word, decoys and pool"},
         {"== level 1\n# nothing yet\n== level 2\nriver\n", 1, "level has no words"},
     };

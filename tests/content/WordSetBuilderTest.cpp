@@ -74,6 +74,8 @@ TEST_F(WordSetBuilder, KeepsLowerCaseWordsOfTheBoardsLengthsInTheirTiles) {
         {"ru", {"ёлка", "котами", "Москва", "млн", "ёж"}, {"ЕЛКА", "КОТАМИ"}, {"ЁЛКА", "МОСКВА", "МЛН", "ЕЖ"}},
         {"fr", {"été", "cœur", "forêt"}, {"ETE", "COEUR", "FORET"}, {"ÉTÉ"}},
         {"es", {"año", "pingüino"}, {"AÑO", "PINGUINO"}, {"ANO"}},
+        // English loans keep their accents in the lists and lose them on the tiles
+        {"en", {"café", "naïve", "piñata", "encyclopædia"}, {"CAFE", "NAIVE", "PINATA", "ENCYCLOPAEDIA"}, {"CAFÉ"}},
         {"de", {"straße", "müde"}, {"STRASSE", "MÜDE"}, {"STRAßE", "MUDE"}},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ TEST(WordsCommand, JudgesTypedWordsAsTheGameWould) {
         const char* output;
     } cases[] = {
         // Any case, blank lines skipped, spaces around a word dropped; a letter the language has no tile for is no.
-        {"en", "ten\nTEN\n\n  Sub \nnte\ncafé\nParis\n", "ten yes\nTEN yes\nSub yes\nnte no\ncafé no\nParis no\n"},
+        {"en", "ten\nTEN\n\n  Sub \nnte\ncafé\nstraße\nParis\n",
+         "ten yes\nTEN yes\nSub yes\nnte no\ncafé yes\nstraße no\nParis no\n"},
         {"fr", "été\nETE\nforêt\ntse\n", "été yes\nETE yes\nforêt yes\ntse no\n"},
         {"es", "AÑO\naño\nñao\n", "AÑO yes\naño yes\nñao no\n"},
         {"de", "Straße\nSTRASSE\nbär\nberlin\n", "Straße yes\nSTRASSE yes\nbär yes\nberlin no\n"},

@@ -76,8 +76,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, RealWordSetTest,
                                            // Bär: a noun, capitalised in the list; Ä keeps its tile
                                            RealWordsCase{"de", "BAR 1 Ä", {"BÄR"}, {"RÄB"}},
                                            // ёлка: played with Е
-                                           RealWordsCase{"ru", "КЛАД 1 Е", {"ЕЛКА"}, {"КЛЕА"}}),
-                         [](const auto& test) { return std::string(test.param.lang); });
+                                           RealWordsCase{"ru", "КЛАД 1 Е", {"ЕЛКА"}, {"КЛЕА"}},
+                                           // British spellings and the common variants of every spelling
+                                           RealWordsCase{"en", "GOAL", {"GAOL"}, {"GLAO"}},
+                                           RealWordsCase{"en", "YOGA 1 S", {"SOYA"}, {"SAYO"}},
+                                           RealWordsCase{"en", "CORONA", {"RACOON"}, {"ACORON"}},
+                                           RealWordsCase{"en", "ALIEN", {"ALINE"}, {"ELAIN"}},
+                                           // élan, piñata: English loans play their accents as plain letters
+                                           RealWordsCase{"en", "LANE", {"ELAN"}, {"NELA"}},
+                                           RealWordsCase{"en", "PATINA", {"PINATA"}, {"TAPINA"}},
+                                           // words of the Spanish list that es_ES lacks
+                                           RealWordsCase{"es", "DECORA", {"CODERA"}, {"CORDEA"}},
+                                           RealWordsCase{"es", "AGUDO", {"GUADO"}, {"GOUDA"}},
+                                           RealWordsCase{"es", "HARINA 1 F", {"FARINA"}, {"FRAINA"}},
+                                           RealWordsCase{"es", "PALOMO 1 N", {"POLONA"}, {"PLONAO"}}),
+                         [](const auto& test) { return std::string(test.param.lang) + std::to_string(test.index); });
 
 }  // namespace
 

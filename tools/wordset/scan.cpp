@@ -1,4 +1,4 @@
-// wordscan LANG SET.words WORDS_DIR TABLE.txt [filter options] LIST...
+// wordscan LANG SET.words WORDS_DIR TABLE.txt [filter options] [--not-words LIST]... LIST...
 //
 // How often a shipped board refuses a real word: deals every word of the language's levels and time
 // attack (the readable sources in WORDS_DIR) onto kDealsPerWord boards, its decoys drawn as the game
@@ -6,8 +6,9 @@
 // boards on which some entry of the LISTs fits the row, the tiles allow it, and the game would judge it
 // wrong: it is in neither the game's own words nor the set. Entries are taken by the rules that build the
 // sets (WordFilter.h, with the same options), so names, abbreviations and the offensive words left out on
-// purpose are not counted. Prints one line of figures and the refused words met most often, each with the
-// first board it was met on (the word asked: the board's tiles in order).
+// purpose are not counted; nor are the entries of a --not-words list (SCOWL's abbreviations, which
+// Debian's English lists hold among their words). Prints one line of figures and the refused words met most often, each
+// with the first board it was met on (the word asked: the board's tiles in order).
 
 #include "WordFilter.h"
 #include "contentgen/Catalog.h"
@@ -86,7 +87,7 @@ void forEachChoice(const std::vector<std::pair<char16_t, int>>& letters, std::si
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: wordscan LANG SET.words WORDS_DIR TABLE.txt %s LIST...\n",
+    std::fprintf(stderr, "usage: wordscan LANG SET.words WORDS_DIR TABLE.txt %s [--not-words LIST]... LIST...\n",
                  wordset::kFilterUsage.data());
     return 2;
 }
@@ -103,12 +104,17 @@ int main(int argc, char** argv) {
     const std::string lang(rule->code);
     const std::string setPath = argv[2], wordsDir = argv[3], tablePath = argv[4];
     wordset::FilterOptions options;
-    std::vector<wordset::WordList> lists;
+    std::vector<wordset::WordList> lists, notWordLists;
     std::string error;
     for (int i = 5; i < argc; ++i) {
         if (wordset::parseFilterOption(i, argc, argv, options, error)) continue;
         if (!error.empty()) break;
-        lists.push_back(wordset::parseWordList(argv[i]));
+        if (std::string_view(argv[i]) == "--not-words") {
+            if (++i == argc) return usage();
+            notWordLists.push_back(wordset::parseWordList(argv[i]));
+        } else {
+            lists.push_back(wordset::parseWordList(argv[i]));
+        }
     }
     if (!error.empty() || lists.empty()) return usage();
     const auto filter = wordset::WordFilter::create(*rule, options, error);
@@ -143,13 +149,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::unordered_set<std::string> notWords;
+    for (const wordset::WordList& list : notWordLists) {
+        if (!wordset::forEachEntry(list, [&](const std::string& entry) { notWords.insert(entry); })) {
+            std::fprintf(stderr, "wordscan: cannot read %s\n", list.path.c_str());
+            return 1;
+        }
+    }
+
     // The words the game refuses, by their sorted tiles: the rows a board could spell them in.
     std::unordered_map<std::u16string, std::vector<std::u16string>> refused;
     std::size_t refusedWords = 0;
     for (const wordset::WordList& list : lists) {
         const bool ok = wordset::forEachEntry(list, [&](const std::string& entry) {
             const auto word = filter->accept(entry);
-            if (!word || gameWords.contains(*word) || set->contains(std::u16string_view(*word))) return;
+            if (!word || gameWords.contains(*word) || set->contains(std::u16string_view(*word)) ||
+                notWords.contains(entry))
+                return;
             std::u16string key = *word;
             std::sort(key.begin(), key.end());
             auto& spellings = refused[key];
@@ -196,7 +212,7 @@ int main(int argc, char** argv) {
     std::stable_sort(often.begin(), often.end(),
                      [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
     std::printf(
-        "wordscan: %s: %zu boards, %zu refuse a real word (%.1f %%); %zu real words refused, %zu of them on a "
+        "wordscan: %s: %zu boards, %zu refuse a real word (%.2f %%); %zu real words refused, %zu of them on a "
         "board; %zu offensive words on the leave-out list\n",
         lang.c_str(), boards, refusing, boards ? 100.0 * static_cast<double>(refusing) / boards : 0.0, refusedWords,
         met.size(), filter->leftOutCount());

@@ -50,6 +50,12 @@ constexpr std::array<TileFold, 18> kFrenchFolds = {{{"à", "a"},
                                                     {"ÿ", "y"},
                                                     {"œ", "oe"},
                                                     {"æ", "ae"}}};
+// English takes loans with their accents (café, naïve, façade, smörgåsbord) and plays them with the
+// plain letters, as English print mostly does; Æ and Œ (encyclopædia, manœuvre) become two tiles.
+constexpr std::array<TileFold, 25> kEnglishFolds = {
+    {{"à", "a"}, {"á", "a"},  {"â", "a"}, {"ä", "a"}, {"å", "a"}, {"æ", "ae"}, {"ç", "c"}, {"è", "e"}, {"é", "e"},
+     {"ê", "e"}, {"ë", "e"},  {"í", "i"}, {"î", "i"}, {"ï", "i"}, {"ñ", "n"},  {"ó", "o"}, {"ô", "o"}, {"ö", "o"},
+     {"ø", "o"}, {"œ", "oe"}, {"ù", "u"}, {"ú", "u"}, {"û", "u"}, {"ü", "u"},  {"ÿ", "y"}}};
 // Ñ (Spanish) and Ç (Portuguese) are letters of their own and keep their tiles; the other accents
 // only mark stress or vowel quality and are dropped.
 constexpr std::array<TileFold, 6> kSpanishFolds = {
@@ -68,7 +74,7 @@ constexpr std::array<TileFold, 12> kPortugueseFolds = {{{"á", "a"},
                                                         {"ü", "u"}}};
 
 constexpr std::array<LanguageRule, 9> kShipped = {{
-    {"en", "en_US", "abcdefghijklmnopqrstuvwxyz", {}},
+    {"en", "en_US", "abcdefghijklmnopqrstuvwxyzàáâäåæçèéêëíîïñóôöøœùúûüÿ", kEnglishFolds},
     {"ru", "ru_RU", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", kRussianFolds},
     {"de", "de_DE", "abcdefghijklmnopqrstuvwxyzäöüß", kGermanFolds},
     {"sv", "sv_SE", "abcdefghijklmnopqrstuvwxyzåäöé", kScandinavianFolds},
