@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ContentFiles.h"
+#include "WordFilter.h"
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
@@ -274,6 +275,32 @@ TEST(Words, TilesAndPoolsUseOnlyTheAlphabet) {
                         << at(item, *word) << ": tile \"" << engine::utf8::encode(std::u32string(1, c))
                         << "\" is not in the ALPHABET";
                 }
+            }
+        }
+    }
+}
+
+// A level asks for no word that a list of offensive words holds, unless kept-words.txt keeps it for its
+// everyday meaning: the set leaves such words out, and the game's own lists must not bring them back.
+TEST(Words, NoWordIsOffensive) {
+    for (const LanguageRule& rule : contentgen::shippedLanguages()) {
+        const std::string file = std::string(ORVELLO_OFFENSIVE_WORDS_DIR) + "/" + std::string(rule.code) + ".json";
+        std::string error;
+        auto offensive = wordset::readOffensiveWords(rule, file, error);
+        ASSERT_TRUE(offensive) << error;
+        EXPECT_FALSE(offensive->empty()) << file;
+        const auto kept = wordset::readKeptWords(rule, ORVELLO_KEPT_WORDS, error);
+        ASSERT_TRUE(kept) << error;
+        for (const std::u16string& word : *kept) {
+            EXPECT_TRUE(offensive->erase(word))
+                << ORVELLO_KEPT_WORDS << " keeps " << engine::utf8::encode(std::u32string(word.begin(), word.end()))
+                << ", which " << file << " lacks";
+        }
+        for (const Shipped& item : shipped()) {
+            if (item.rule != &rule) continue;
+            for (const auto* word : wordsOf(item)) {
+                EXPECT_FALSE(offensive->contains(wordset::toTileUnits(word->tiles)))
+                    << at(item, *word) << " is on " << file;
             }
         }
     }

@@ -35,10 +35,16 @@ protected:
 
     // Runs wordsetc with args after LANG OUT; the exit status.
     int run(const std::string& lang, const std::string& args) {
-        const std::string command = std::string("'") + ORVELLO_WORDSETC + "' " + lang + " '" + out() + "' " + args +
-                                    " > '" + (mDir / "log").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
+        return runTool(std::string("'") + ORVELLO_WORDSETC + "' " + lang + " '" + out() + "' " + args);
+    }
+    int runTool(const std::string& command) {
+        const int status = std::system((command + " > '" + (mDir / "log").string() + "' 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string bytes() const {
+        std::ifstream in(out(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     std::optional<WWordSet> built() {
@@ -121,6 +127,64 @@ TEST_F(WordSetBuilder, RomanNumeralsCanBeDropped) {
         EXPECT_FALSE(set->contains(std::string_view(word))) << word;
     ASSERT_EQ(run("it", "'" + list + "'"), 0) << log();
     EXPECT_TRUE(built()->contains(std::string_view("XIV"))) << "only when asked";
+}
+
+// An offensive list's one-word entries are left out in any case and with any accents; its phrases take
+// none of their words with them, a transliteration matches nothing, and the keep file brings words back.
+TEST_F(WordSetBuilder, OffensiveWordsAreLeftOutButKeptOnesStay) {
+    const std::string list = writeList("es.txt", {"mierda", "cabron", "culo", "asno", "hijo", "puta", "martillo"});
+    const std::string offensive = writeList(
+        "es.json", {R"(["Mierda", "Cabrón", "culo", "asno", "hijo de puta", "pendejo", "martillo", "mi3rda"])"});
+    const std::string kept = writeList("kept.txt", {"# LANG WORD meaning", "es martillo  a hammer", "en asno"});
+    ASSERT_EQ(run("es", "--leave-out '" + offensive + "' --keep '" + kept + "' '" + list + "'"), 0) << log();
+    const auto set = built();
+    ASSERT_TRUE(set);
+    for (const char* word : {"HIJO", "PUTA", "MARTILLO"}) EXPECT_TRUE(set->contains(std::string_view(word))) << word;
+    for (const char* word : {"MIERDA", "CABRON", "CULO", "ASNO"})
+        EXPECT_FALSE(set->contains(std::string_view(word))) << word;
+    EXPECT_NE(log().find("4 offensive entries left out"), std::string::npos) << log();
+
+    // A kept word must be one of the language's words; a list must be an array of strings.
+    ASSERT_EQ(
+        run("es", "--leave-out '" + offensive + "' --keep '" + writeList("bad.txt", {"es ma11o"}) + "' '" + list + "'"),
+        1);
+    EXPECT_NE(log().find("bad.txt:1: \"ma11o\" is not spelled with the letters of es"), std::string::npos) << log();
+    ASSERT_EQ(run("es", "--leave-out '" + writeList("bad.json", {R"({"culo": 1})"}) + "' '" + list + "'"), 1);
+    EXPECT_NE(log().find("not a JSON array"), std::string::npos) << log();
+}
+
+// The file is a function of the words alone: their order, repeats and a leave-out list that holds none
+// of them change no byte, so a set whose sources did not change stays the same file.
+TEST_F(WordSetBuilder, TheSameWordsGiveTheSameBytes) {
+    ASSERT_EQ(run("en", "'" + writeList("a.txt", {"ten", "act", "cat", "tens"}) + "'"), 0) << log();
+    const std::string first = bytes();
+    ASSERT_FALSE(first.empty());
+    const std::string reordered = writeList("b.txt", {"tens", "cat", "ten", "act", "cat"});
+    const std::string unrelated = writeList("o.json", {R"(["dog", "hot dog"])"});
+    ASSERT_EQ(run("en", "--leave-out '" + unrelated + "' '" + reordered + "'"), 0) << log();
+    EXPECT_EQ(bytes(), first);
+}
+
+// wordscan deals each word of the sources onto boards and counts those where a listed word that the game
+// refuses fits the row.
+TEST_F(WordSetBuilder, TheScanCountsBoardsThatRefuseARealWord) {
+    fs::create_directories(mDir / "words/e_nature");
+    writeList("words/e_nature/en.txt", {"== level 1", "net 2 di", "== level 2", "owl"});
+    const std::string table = writeList("en.table", {R"({"ALPHABET": "ABC"})"});
+    ASSERT_EQ(run("en", "'" + writeList("set.txt", {"ten"}) + "'"), 0) << log();
+    const std::string lists = writeList("list.txt", {"ten", "tin", "den", "dent", "low", "Paris"});
+    const std::string scan = std::string("'") + ORVELLO_WORDSCAN + "' en '" + out() + "' '" +
+                             (mDir / "words").string() + "' '" + table + "' ";
+    ASSERT_EQ(runTool(scan + "'" + lists + "'"), 0) << log();
+    // NET's four boards (N E T D I) take TIN and DEN; OWL's take LOW; DENT is longer than any row.
+    EXPECT_NE(log().find("en: 8 boards, 8 refuse a real word (100.00 %); 4 real words refused, 3 of them on a board"),
+              std::string::npos)
+        << log();
+    EXPECT_NE(log().find("DEN (4 boards, e.g. NET: DEINT)"), std::string::npos) << log();
+    // Words the game takes, and entries a --not-words list names, are not counted.
+    ASSERT_EQ(runTool(scan + "--not-words '" + writeList("abbr.txt", {"low"}) + "' '" + lists + "'"), 0) << log();
+    EXPECT_NE(log().find("en: 8 boards, 4 refuse a real word (50.00 %); 3 real words refused"), std::string::npos)
+        << log();
 }
 
 TEST_F(WordSetBuilder, FaultsAreReported) {

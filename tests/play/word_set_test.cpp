@@ -67,29 +67,38 @@ TEST_P(RealWordSetTest, RealWordsOutsideTheGameListsCountAndNonWordsDoNot) {
     for (const char* word : c.wrong) EXPECT_FALSE(judgedRight(word)) << word;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RealWordSetTest,
-                         ::testing::Values(RealWordsCase{"en", "NET 2 DI", {"TEN", "DEN", "TIN"}, {"ETN", "NTE"}},
-                                           // été: the accents fold into the tiles
-                                           RealWordsCase{"fr", "TES 1 E", {"ETE"}, {"TSE"}},
-                                           // año: Ñ keeps its tile
-                                           RealWordsCase{"es", "ANO 1 Ñ", {"AÑO"}, {"ÑAO"}},
-                                           // Bär: a noun, capitalised in the list; Ä keeps its tile
-                                           RealWordsCase{"de", "BAR 1 Ä", {"BÄR"}, {"RÄB"}},
-                                           // ёлка: played with Е
-                                           RealWordsCase{"ru", "КЛАД 1 Е", {"ЕЛКА"}, {"КЛЕА"}},
-                                           // British spellings and the common variants of every spelling
-                                           RealWordsCase{"en", "GOAL", {"GAOL"}, {"GLAO"}},
-                                           RealWordsCase{"en", "YOGA 1 S", {"SOYA"}, {"SAYO"}},
-                                           RealWordsCase{"en", "CORONA", {"RACOON"}, {"ACORON"}},
-                                           RealWordsCase{"en", "ALIEN", {"ALINE"}, {"ELAIN"}},
-                                           // élan, piñata: English loans play their accents as plain letters
-                                           RealWordsCase{"en", "LANE", {"ELAN"}, {"NELA"}},
-                                           RealWordsCase{"en", "PATINA", {"PINATA"}, {"TAPINA"}},
-                                           // words of the Spanish list that es_ES lacks
-                                           RealWordsCase{"es", "DECORA", {"CODERA"}, {"CORDEA"}},
-                                           RealWordsCase{"es", "AGUDO", {"GUADO"}, {"GOUDA"}},
-                                           RealWordsCase{"es", "HARINA 1 F", {"FARINA"}, {"FRAINA"}},
-                                           RealWordsCase{"es", "PALOMO 1 N", {"POLONA"}, {"PLONAO"}}),
+// Per case: the board (the word asked, its decoys and pool), the words typed on it and what the game says.
+const RealWordsCase kRealWords[] = {
+    {"en", "NET 2 DI", {"TEN", "DEN", "TIN"}, {"ETN", "NTE"}},
+    // été: the accents fold into the tiles
+    {"fr", "TES 1 E", {"ETE"}, {"TSE"}},
+    // año: Ñ keeps its tile
+    {"es", "ANO 1 Ñ", {"AÑO"}, {"ÑAO"}},
+    // Bär: a noun, capitalised in the list; Ä keeps its tile
+    {"de", "BAR 1 Ä", {"BÄR"}, {"RÄB"}},
+    // ёлка: played with Е
+    {"ru", "КЛАД 1 Е", {"ЕЛКА"}, {"КЛЕА"}},
+    // British spellings and the common variants of every spelling
+    {"en", "GOAL", {"GAOL"}, {"GLAO"}},
+    {"en", "YOGA 1 S", {"SOYA"}, {"SAYO"}},
+    {"en", "CORONA", {"RACOON"}, {"ACORON"}},
+    {"en", "ALIEN", {"ALINE"}, {"ELAIN"}},
+    // élan, piñata: English loans play their accents as plain letters
+    {"en", "LANE", {"ELAN"}, {"NELA"}},
+    {"en", "PATINA", {"PINATA"}, {"TAPINA"}},
+    // words of the Spanish list that es_ES lacks
+    {"es", "DECORA", {"CODERA"}, {"CORDEA"}},
+    {"es", "AGUDO", {"GUADO"}, {"GOUDA"}},
+    {"es", "HARINA 1 F", {"FARINA"}, {"FRAINA"}},
+    {"es", "PALOMO 1 N", {"POLONA"}, {"PLONAO"}},
+    // offensive words are left out, but everyday words the lists hold for a slang sense stay
+    {"en", "SOCK 2 UF", {"SUCK"}, {"FUCK"}},
+    {"en", "SHIP 1 T", {}, {"SHIT"}},
+    {"ru", "ЛАДЬЯ 1 Б", {}, {"БЛЯДЬ"}},
+    {"es", "MADERA 1 I", {}, {"MIERDA"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealWordSetTest, ::testing::ValuesIn(kRealWords),
                          [](const auto& test) { return std::string(test.param.lang) + std::to_string(test.index); });
 
 }  // namespace
