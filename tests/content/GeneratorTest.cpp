@@ -46,6 +46,8 @@ TEST(TileRules, WordsBecomeTheirTiles) {
         {"sv", "bjørn", nullptr},  // Norwegian letter
         {"no", "blåbær", "BLÅBÆR"},
         {"no", "björn", nullptr},  // Swedish letter
+        {"no", "fôr", "FOR"},      // accents that tell words apart
+        {"no", "karrière", "KARRIERE"},
         {"it", "città", "CITTA"},  // no accented tiles
         {"it", "perché", "PERCHE"},
         {"fr", "forêt", "FORET"},

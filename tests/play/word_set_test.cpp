@@ -91,6 +91,9 @@ const RealWordsCase kRealWords[] = {
     {"es", "AGUDO", {"GUADO"}, {"GOUDA"}},
     {"es", "HARINA 1 F", {"FARINA"}, {"FRAINA"}},
     {"es", "PALOMO 1 N", {"POLONA"}, {"PLONAO"}},
+    // fôrets (the fodder's), bifôr: Norwegian plays Ô as O
+    {"no", "STROFE", {"FORETS"}, {"TSEROF"}},
+    {"no", "FORBI", {"BIFOR"}, {"BOFRI"}},
     // offensive words are left out, but everyday words the lists hold for a slang sense stay
     {"en", "SOCK 2 UF", {"SUCK"}, {"FUCK"}},
     {"en", "SHIP 1 T", {}, {"SHIT"}},

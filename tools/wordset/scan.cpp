@@ -12,6 +12,7 @@
 
 #include "WordFilter.h"
 #include "contentgen/Catalog.h"
+#include "contentgen/Tiles.h"
 #include "contentgen/WordSource.h"
 #include "data/WLocalization.h"
 #include "data/WWordSet.h"
@@ -160,11 +161,22 @@ int main(int argc, char** argv) {
     // The words the game refuses, by their sorted tiles: the rows a board could spell them in.
     std::unordered_map<std::u16string, std::vector<std::u16string>> refused;
     std::size_t refusedWords = 0;
+    // Lower-case entries with a letter the language's tiles neither have nor fold (Norwegian fôr before Ô
+    // folded): the rules pass them over, so no board counts them, but they may be words all the same.
+    std::map<std::string, std::pair<int, std::string>> foreignLetters;
     for (const wordset::WordList& list : lists) {
         const bool ok = wordset::forEachEntry(list, [&](const std::string& entry) {
             const auto word = filter->accept(entry);
-            if (!word || gameWords.contains(*word) || set->contains(std::u16string_view(*word)) ||
-                notWords.contains(entry))
+            if (!word) {
+                const auto foreign = contentgen::firstForeignLetter(*rule, entry);
+                const auto letter = engine::utf8::decode(foreign.value_or("")).value_or(U"");
+                if (letter.size() == 1 && contentgen::upperLetter(letter[0]) != letter[0]) {
+                    auto& [count, example] = foreignLetters[*foreign];
+                    if (count++ == 0) example = entry;
+                }
+                return;
+            }
+            if (gameWords.contains(*word) || set->contains(std::u16string_view(*word)) || notWords.contains(entry))
                 return;
             std::u16string key = *word;
             std::sort(key.begin(), key.end());
@@ -222,5 +234,13 @@ int main(int argc, char** argv) {
                     " boards, e.g. " + toUtf8(often[i].second.second) + ")";
     }
     if (!examples.empty()) std::printf("wordscan: %s: most often refused: %s\n", lang.c_str(), examples.c_str());
+    std::string letters;
+    for (const auto& [letter, seen] : foreignLetters) {
+        letters += (letters.empty() ? "" : ", ") + letter + " " + std::to_string(seen.first) + " (" + seen.second + ")";
+    }
+    if (!letters.empty()) {
+        std::printf("wordscan: %s: entries with a letter the tiles lack, passed over: %s\n", lang.c_str(),
+                    letters.c_str());
+    }
     return 0;
 }

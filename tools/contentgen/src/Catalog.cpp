@@ -19,7 +19,10 @@ constexpr std::array<TileFold, 1> kRussianFolds = {{{"ё", "е"}}};
 constexpr std::array<TileFold, 1> kGermanFolds = {{{"ß", "ss"}}};
 // The board has no É: Swedish and Norwegian loans such as "idé" or "kafé" keep it in the sources
 // and are played with E.
-constexpr std::array<TileFold, 1> kScandinavianFolds = {{{"é", "e"}}};
+constexpr std::array<TileFold, 1> kSwedishFolds = {{{"é", "e"}}};
+// Norwegian also writes ô and ò to tell words apart (fôr, fodder; fòr, went) and keeps è and ê in loans
+// (karrière, crêpe): all are played with the plain letter.
+constexpr std::array<TileFold, 5> kNorwegianFolds = {{{"é", "e"}, {"è", "e"}, {"ê", "e"}, {"ò", "o"}, {"ô", "o"}}};
 // The tiles carry no accents in Italian and French: players type the base letter they see. French
 // Œ and Æ become two tiles, as they are typed.
 constexpr std::array<TileFold, 10> kItalianFolds = {{{"à", "a"},
@@ -77,8 +80,8 @@ constexpr std::array<LanguageRule, 9> kShipped = {{
     {"en", "en_US", "abcdefghijklmnopqrstuvwxyzàáâäåæçèéêëíîïñóôöøœùúûüÿ", kEnglishFolds},
     {"ru", "ru_RU", "абвгдеёжзийклмнопрстуфхцчшщъыьэюя", kRussianFolds},
     {"de", "de_DE", "abcdefghijklmnopqrstuvwxyzäöüß", kGermanFolds},
-    {"sv", "sv_SE", "abcdefghijklmnopqrstuvwxyzåäöé", kScandinavianFolds},
-    {"no", "nb_NO", "abcdefghijklmnopqrstuvwxyzæøåé", kScandinavianFolds},
+    {"sv", "sv_SE", "abcdefghijklmnopqrstuvwxyzåäöé", kSwedishFolds},
+    {"no", "nb_NO", "abcdefghijklmnopqrstuvwxyzæøåéèêòô", kNorwegianFolds},
     {"it", "it_IT", "abcdefghijklmnopqrstuvwxyzàèéìíîòóùú", kItalianFolds},
     {"fr", "fr_FR", "abcdefghijklmnopqrstuvwxyzàâäçéèêëîïôöùûüÿœæ", kFrenchFolds},
     {"es", "es_ES", "abcdefghijklmnopqrstuvwxyzñáéíóúü", kSpanishFolds},
