@@ -22,10 +22,7 @@ void WGameDialog::initScene(WGameScene* scene, WEpisode* episode) {
     mPause = false;
 }
 
-void WGameDialog::setPause(bool pause) {
-    mPause = pause;
-    if (pause) onBackKey([this] { dismiss(); });
-}
+void WGameDialog::setPause(bool pause) { mPause = pause; }
 
 void WGameDialog::onButtonClicked(ui::Button* button) {
     RefPtr<WGameDialog> keep(this);

@@ -2,6 +2,8 @@
 
 #include "screens/WDialog.h"
 
+#include <string>
+
 class WEpisode;
 class WGameScene;
 
@@ -16,6 +18,12 @@ public:
     // "BTN_MENU" to the episodes, "BTN_RESET" plays the level again, "BTN_CONTINUE" resumes (pause) or
     // goes on to the level map (win); every button closes the dialog.
     void onButtonClicked(engine::ui::Button* button) override;
+
+protected:
+    // The pause dialog's way out is going on with the level; the win dialog's is the menu, its main button
+    // the level map.
+    std::string wayOutButton() override { return mPause ? "BTN_CONTINUE" : "BTN_MENU"; }
+    std::string mainButton() override { return "BTN_CONTINUE"; }
 
 private:
     WGameScene* mScene = nullptr;

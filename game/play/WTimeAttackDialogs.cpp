@@ -46,8 +46,6 @@ void WTimeAttackDialog::initScene(WTimeAttack* scene, WEpisode* episode) {
 
 void WTimeAttackDialog::setPause(bool pause) {
     mPause = pause;
-    // Paused with the back key (Escape), resumed with it too.
-    if (pause) onBackKey([this] { dismiss(); });
     if (pause || mScene == nullptr) return;
     const int words = mScene->mScore;
     const int record = WGame::getGame()->getUser()->getIntData(WSave::TimeAttackScore);

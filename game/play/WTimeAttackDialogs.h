@@ -2,6 +2,8 @@
 
 #include "screens/WDialog.h"
 
+#include <string>
+
 class WEpisode;
 class WTimeAttack;
 
@@ -12,7 +14,14 @@ public:
     void initScene(WTimeAttack* scene, WEpisode* episode);
     // Pause or result; the result fills the score and the record as it stood before this game.
     void setPause(bool pause);
+    bool isPause() const { return mPause; }
     void onButtonClicked(engine::ui::Button* button) override;
+
+protected:
+    // The pause dialog's way out and main button are going on with the game; the result's way out is the
+    // menu and its main button another game.
+    std::string wayOutButton() override { return mPause ? "BTN_CONTINUE" : "BTN_MENU"; }
+    std::string mainButton() override { return mPause ? "BTN_CONTINUE" : "BTN_RESET"; }
 
 private:
     bool mPause = false;

@@ -77,29 +77,58 @@ void WDialog::loadFromFile(const std::string& path) {
     swallowTouches(mBackgroundLayer);
     if (layout) addChild(layout, 1);
     applyOnButtonClicked();
-    backKeyPressesWayOut();
+    listenToKeys();
 }
 
-void WDialog::backKeyPressesWayOut() {
-    // The way out: a close button, or the one button of a message that has nothing else to choose.
-    std::string wayOut;
+std::string WDialog::wayOutButton() {
     int buttons = 0;
+    bool close = false, no = false, ok = false;
     forEachButton(this, [&](const ui::Button* node) {
         ++buttons;
-        if (node->getName() == "BTN_CLOSE" || (node->getName() == "BTN_OK" && wayOut.empty())) wayOut = node->getName();
+        close = close || node->getName() == "BTN_CLOSE";
+        no = no || node->getName() == "BTN_NO";
+        ok = ok || node->getName() == "BTN_OK";
     });
-    if (wayOut.empty() || (wayOut == "BTN_OK" && buttons > 1)) {
-        if (mBackKey) Director::getInstance()->getEventDispatcher()->removeEventListener(mBackKey.get());
-        mBackKey = nullptr;
-        return;
+    if (close) return "BTN_CLOSE";
+    if (no) return "BTN_NO";
+    return ok && buttons == 1 ? "BTN_OK" : "";
+}
+
+std::string WDialog::mainButton() {
+    for (const char* name : {"BTN_YES", "BTN_OK", "BTN_BUY", "BTN_CONTINUE"}) {
+        if (WUtils::findOptionalChild(this, name) != nullptr) return name;
     }
-    // As a tap on it, so that whatever that button does (a reward taken, a callback) happens too.
-    onBackKey([this, wayOut] {
-        auto* button = WUtils::getChild<ui::Button>(this, wayOut, true);
-        if (button == nullptr || !button->isVisible() || !button->isEnabled()) return;
-        RefPtr<WDialog> keep(this);
-        onButtonClicked(button);
-    });
+    return "";
+}
+
+bool WDialog::press(const std::string& name) {
+    if (name.empty()) return false;
+    auto* button = dynamic_cast<ui::Button*>(WUtils::findOptionalChild(this, name));
+    if (button == nullptr || !button->isEnabled()) return false;
+    for (Node* node = button; node != this; node = node->getParent()) {
+        if (node == nullptr || !node->isVisible()) return false;
+    }
+    RefPtr<WDialog> keep(this);  // the button may close the dialog or change the screen
+    onButtonClicked(button);
+    return true;
+}
+
+void WDialog::listenToKeys() {
+    if (mKeys) return;
+    mKeys = EventListenerKeyboard::create();
+    mKeys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if ((key != KeyCode::Back && key != KeyCode::Enter) || mManager == nullptr || mManager->getDialogs().empty() ||
+            mManager->getDialogs().back() != this)
+            return;
+        if (key == KeyCode::Back && mBackAction) {
+            event->stopPropagation();
+            RefPtr<WDialog> keep(this);
+            mBackAction();
+            return;
+        }
+        if (press(key == KeyCode::Back ? wayOutButton() : mainButton())) event->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mKeys.get(), this);
 }
 
 void WDialog::applyOnButtonClicked() {
@@ -114,17 +143,8 @@ void WDialog::dismiss() {
 }
 
 void WDialog::onBackKey(std::function<void()> action) {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    if (mBackKey) events->removeEventListener(mBackKey.get());
-    mBackKey = EventListenerKeyboard::create();
-    mBackKey->onKeyReleased = [this, action = std::move(action)](KeyCode key, Event* event) {
-        if (key != KeyCode::Back || mManager == nullptr || mManager->getDialogs().empty() ||
-            mManager->getDialogs().back() != this)
-            return;
-        event->stopPropagation();
-        action();
-    };
-    events->addEventListenerWithSceneGraphPriority(mBackKey.get(), this);
+    mBackAction = std::move(action);
+    listenToKeys();
 }
 
 void WDialog::showOkDialog(const std::string& caption, const std::string& description, std::function<void()> callback) {

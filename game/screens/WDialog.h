@@ -25,13 +25,13 @@ public:
     static WDialog* create(const std::string& path);
 
     // Replaces the dialog's content with the layout at path (which may fail to load: the dialog then holds
-    // only its dim layer) and wires its buttons.
+    // only its dim layer) and wires its buttons and keys.
     void loadFromFile(const std::string& path);
     void applyOnButtonClicked();
     // Asks the manager that shows the dialog to close it.
     void dismiss();
-    // Lets the device back key (Escape on the desktop) run action while this dialog is the top one: the
-    // screen's own back key is paused under a dialog, so a dialog that has a way back says so here.
+    // Lets the device back key (Escape on the desktop) run action, in place of pressing the way out, while
+    // this dialog is the top one.
     void onBackKey(std::function<void()> action);
     virtual void onButtonClicked(engine::ui::Button*) {}
 
@@ -47,13 +47,24 @@ public:
                                 std::function<void(bool)> callback);
 
 protected:
-    // Set at each load: the back key presses the layout's "BTN_CLOSE", or the "BTN_OK" of a layout with no
-    // other button. A dialog with another way back sets it with onBackKey after loading.
-    void backKeyPressesWayOut();
+    // The buttons that keys press, as taps do, while this dialog is on top (the screen's own keys are paused
+    // under it): the back key (Escape on the desktop) its way out, Enter its main button. Asked at each key,
+    // so a dialog may answer by its state; an empty name, or a button hidden or disabled, and the key does
+    // nothing. The way out is "BTN_CLOSE", else "BTN_NO", else the "BTN_OK" of a layout with no other
+    // button; the main button is the first of "BTN_YES", "BTN_OK", "BTN_BUY" and "BTN_CONTINUE" the layout has.
+    virtual std::string wayOutButton();
+    virtual std::string mainButton();
 
     WDialogManager* mManager = nullptr;
     engine::LayerColor* mBackgroundLayer = nullptr;  // child
-    engine::RefPtr<engine::EventListenerKeyboard> mBackKey;
+
+private:
+    void listenToKeys();
+    // A tap on the button called name, when the dialog shows one; false when there is none.
+    bool press(const std::string& name);
+
+    engine::RefPtr<engine::EventListenerKeyboard> mKeys;
+    std::function<void()> mBackAction;
 };
 
 class WOkDialog : public WDialog {

@@ -256,33 +256,40 @@ protected:
     CountingScene* mScene = nullptr;
 };
 
-TEST_F(DialogBackKeyTest, PressesTheWayOutOfTheTopDialogOnly) {
+// The rule of a plain dialog, from the buttons its layout has; dialogs whose way out or main button is another
+// say so themselves (the keys over the game's real dialogs are tested with the level).
+TEST_F(DialogBackKeyTest, EscapePressesTheWayOutAndEnterTheMainButtonOfTheTopDialogOnly) {
     const struct {
         const char* layout;
-        std::vector<std::string> pressed;
+        const char* escape;  // the button pressed, or none
+        const char* enter;
     } cases[] = {
-        {"interface/shop/msg_box_shop.csb", {"BTN_CLOSE"}},
-        {"interface/shop/msg_box_friends.csb", {"BTN_CLOSE"}},
-        {"interface/episode_selection/msg_box_more_stars.csb", {"BTN_CLOSE"}},
-        {"interface/episodes/msg_box/rate.csb", {"BTN_CLOSE"}},
-        {"interface/shop/msg_box_inapp.csb", {"BTN_OK"}},
-        {"interface/shop/msg_box_daily.csb", {"BTN_OK"}},
-        {"interface/play_menu/daily_bonus.csb", {"BTN_OK"}},
-        {"interface/dialogs/msg_box_ok.csb", {"BTN_OK"}},
-        {"interface/dialogs/msg_box_yes_no.csb", {}},
-        {"interface/episode_selection/msg_box_unlock.csb", {}},
-        {"interface/episodes/msg_box/win.csb", {}},
-        {"interface/episodes/msg_box/reset_time.csb", {}},
-        {"interface/episodes/msg_box/win_time_attack.csb", {}},
-        {"test/ok_among_choices.csb", {}},
+        {"interface/shop/msg_box_shop.csb", "BTN_CLOSE", nullptr},
+        {"interface/shop/msg_box_friends.csb", "BTN_CLOSE", nullptr},
+        {"interface/dialogs/msg_box_achievements.csb", "BTN_CLOSE", nullptr},
+        {"interface/episode_selection/msg_box_more_stars.csb", "BTN_CLOSE", "BTN_BUY"},
+        {"interface/episodes/msg_box/rate.csb", "BTN_CLOSE", "BTN_CONTINUE"},
+        {"interface/shop/msg_box_inapp.csb", "BTN_OK", "BTN_OK"},
+        {"interface/shop/msg_box_daily.csb", "BTN_OK", "BTN_OK"},
+        {"interface/play_menu/daily_bonus.csb", "BTN_OK", "BTN_OK"},
+        {"interface/dialogs/msg_box_ok.csb", "BTN_OK", "BTN_OK"},
+        {"interface/dialogs/msg_box_yes_no.csb", "BTN_NO", "BTN_YES"},
+        {"interface/episode_selection/msg_box_unlock.csb", "BTN_NO", "BTN_YES"},
+        {"interface/episodes/msg_box/reset_time.csb", "BTN_NO", "BTN_CONTINUE"},
+        {"interface/episodes/msg_box/win.csb", nullptr, "BTN_CONTINUE"},
+        {"interface/episodes/msg_box/win_time_attack.csb", nullptr, nullptr},
+        {"test/ok_among_choices.csb", "BTN_NO", "BTN_YES"},
     };
     for (const auto& c : cases) {
-        Recording* below = show("interface/shop/msg_box_shop.csb");
-        Recording* top = show(c.layout);
-        mDriver->strokeKey(KeyCode::Escape);
-        EXPECT_EQ(top->pressed, c.pressed) << c.layout;
-        EXPECT_TRUE(below->pressed.empty()) << c.layout << ": the dialog underneath heard it";
-        EXPECT_EQ(mScene->backs, 0) << c.layout << ": the screen heard it";
-        mScene->getDialogManager()->dismissAll();
+        for (const auto& [key, button] : {std::pair{KeyCode::Escape, c.escape}, std::pair{KeyCode::Enter, c.enter}}) {
+            Recording* below = show("interface/shop/msg_box_shop.csb");
+            Recording* top = show(c.layout);
+            mDriver->strokeKey(key);
+            EXPECT_EQ(top->pressed, button ? std::vector<std::string>{button} : std::vector<std::string>{})
+                << c.layout << (key == KeyCode::Escape ? ", Escape" : ", Enter");
+            EXPECT_TRUE(below->pressed.empty()) << c.layout << ": the dialog underneath heard it";
+            EXPECT_EQ(mScene->backs, 0) << c.layout << ": the screen heard it";
+            mScene->getDialogManager()->dismissAll();
+        }
     }
 }
