@@ -2,10 +2,14 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
+#include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WOptionsDialog.h"
 #include "menus/WShopScene.h"
 #include "play/WGameScene.h"
+#include "progress/WUser.h"
 #include "screens/WScene.h"
 #include "shop/WShopDialog.h"
 
@@ -35,6 +39,17 @@ bool DevStart::parse(const std::string& text) {
         *this = DevStart{};
         shop = true;
         video = text == "shop:video";
+        return true;
+    }
+    if (text == "episodes" || text == "episodes:stars") {
+        *this = DevStart{};
+        episodes = true;
+        moreStars = text == "episodes:stars";
+        return true;
+    }
+    if (text == "options") {
+        *this = DevStart{};
+        options = true;
         return true;
     }
     const auto colon = text.find(':');
@@ -78,6 +93,27 @@ void DevStart::install() const {
             // Once the screen has slid in, as a player's tap would come.
             scheduler->schedule(&target, "video", 0, 0, kPauseDelay, false,
                                 [](float) { WShopScene::clickInapp(WConsts::inappShowAds); });
+            return;
+        }
+        if (target.options) {
+            game->getCurrentScene()->showDialog(WOptionsDialog::create());
+            return;
+        }
+        if (target.episodes) {
+            auto* list = dynamic_cast<WEpisodeSelection*>(game->changeScene(WConsts::SEPISODES, ""));
+            if (list == nullptr || !target.moreStars) return;
+            // The dearest locked episode, as a tap on it would ask for it.
+            WDataBase* data = game->getDataBase();
+            WEpisode* dearest = nullptr;
+            for (int i = 0; i < data->getEpisodeCount(); ++i) {
+                WEpisode* e = data->getEpisode(i);
+                const WEpisodeSave* save = game->getUser()->getEpisodeSave(e);
+                if (save && save->locked &&
+                    (!dearest || WUtils::toInt(e->getInfo("price")) > WUtils::toInt(dearest->getInfo("price"))))
+                    dearest = e;
+            }
+            scheduler->schedule(&target, "stars", 0, 0, kPauseDelay, false,
+                                [list, dearest](float) { list->onPlayClick(nullptr, dearest); });
             return;
         }
         if (target.level < 0) {
