@@ -300,6 +300,16 @@ void Node::scheduleUpdateWithPriority(int priority) {
     });
 }
 
+void Node::scheduleLazyUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(
+        this, 0, !mRunning,
+        [this](float dt) {
+            RefPtr<Node> keep(this);
+            update(dt);
+        },
+        Scheduler::Pace::Lazy);
+}
+
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float) {}

@@ -14,10 +14,10 @@ void Scheduler::insertUpdate(UpdateEntry entry) {
     mUpdates.insert(at, std::move(entry));
 }
 
-void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback, Pace pace) {
     unscheduleUpdate(target);
     if (paused) mPausedTargets.insert(target);
-    UpdateEntry entry{target, priority, std::move(callback)};
+    UpdateEntry entry{target, priority, std::make_shared<const Callback>(std::move(callback)), pace};
     if (mUpdating)
         mPendingUpdates.push_back(std::move(entry));
     else
@@ -47,7 +47,12 @@ void Scheduler::schedule(void* target, const std::string& key, float interval, i
     unschedule(target, key);
     if (paused) mPausedTargets.insert(target);
     // The delay is counted as time already owed: the first call comes after delay + interval.
-    Timer timer{target, key, std::max(0.f, interval), repeat, -std::max(0.f, delay), std::move(callback)};
+    Timer timer{target,
+                key,
+                std::max(0.f, interval),
+                repeat,
+                -std::max(0.f, delay),
+                std::make_shared<const Callback>(std::move(callback))};
     if (mUpdating)
         mPendingTimers.push_back(std::move(timer));
     else
@@ -98,14 +103,20 @@ void Scheduler::setWakeUpHook(std::function<void()> hook) {
     mWakeUpHook = std::move(hook);
 }
 
+void Scheduler::requestFrame() {
+    std::lock_guard<std::mutex> lock(mMainThreadLock);
+    mFrameRequested = true;
+    if (mWakeUpHook) mWakeUpHook();
+}
+
 double Scheduler::getTimeToNextWork(const void* ignored) const {
     {
         std::lock_guard<std::mutex> lock(mMainThreadLock);
-        if (!mMainThreadFunctions.empty()) return 0;
+        if (!mMainThreadFunctions.empty() || mFrameRequested) return 0;
     }
     for (const auto* list : {&mUpdates, &mPendingUpdates}) {
         for (const UpdateEntry& e : *list) {
-            if (!e.removed && e.target != ignored && !isTargetPaused(e.target)) return 0;
+            if (!e.removed && e.pace == Pace::EveryFrame && e.target != ignored && !isTargetPaused(e.target)) return 0;
         }
     }
     double next = std::numeric_limits<double>::infinity();
@@ -140,6 +151,7 @@ void Scheduler::runMainThreadFunctions() {
     // The two queues trade places and keep their storage: a frame with nothing queued allocates nothing.
     {
         std::lock_guard<std::mutex> lock(mMainThreadLock);
+        mFrameRequested = false;  // this is the frame
         if (mMainThreadFunctions.empty()) return;
         mRunningFunctions.swap(mMainThreadFunctions);
     }
@@ -157,8 +169,8 @@ void Scheduler::update(float dt) {
     for (std::size_t i = 0; i < mUpdates.size(); ++i) {
         UpdateEntry& e = mUpdates[i];
         if (e.removed || isTargetPaused(e.target)) continue;
-        Callback callback = e.callback;  // the call may unschedule its own entry
-        callback(dt);
+        const SharedCallback callback = e.callback;  // the call may unschedule its own entry
+        (*callback)(dt);
     }
     for (std::size_t i = 0; i < mTimers.size(); ++i) {
         if (mTimers[i].removed || isTargetPaused(mTimers[i].target)) continue;
@@ -172,8 +184,8 @@ void Scheduler::update(float dt) {
                 t.removed = true;
             else if (t.repeatsLeft > 0)
                 --t.repeatsLeft;
-            Callback callback = t.callback;
-            callback(passed);
+            const SharedCallback callback = t.callback;
+            (*callback)(passed);
             if (mTimers[i].interval <= 0) {
                 mTimers[i].elapsed = 0;
                 break;
@@ -196,7 +208,7 @@ void Scheduler::update(float dt) {
 void Scheduler::purgeRemoved() {
     // A callback may hold the last reference to a node whose destructor unschedules itself, which
     // comes back here: callbacks are moved out and destroyed only once the lists are consistent.
-    std::vector<Callback> dropped;
+    std::vector<SharedCallback> dropped;
     auto take = [&dropped](auto& list) {
         for (auto& entry : list) {
             if (entry.removed) dropped.push_back(std::move(entry.callback));

@@ -153,6 +153,25 @@ TEST_F(RedrawTest, TimeToNextWorkFollowsWhatIsScheduled) {
     node->unscheduleUpdate();
     EXPECT_GT(director()->getTimeToNextWork(), 0);
 
+    // A lazy update runs in the frames that come and asks for none.
+    struct Counting : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto* lazy = createObject<Counting>();
+    node->addChild(lazy);
+    lazy->scheduleLazyUpdate();
+    driver.step();  // the new child to draw
+    EXPECT_GT(director()->getTimeToNextWork(), 0) << "a lazy update";
+    driver.step(3);
+    EXPECT_EQ(lazy->updates, 4);
+    lazy->removeFromParent();
+
+    director()->getScheduler()->requestFrame();
+    EXPECT_EQ(director()->getTimeToNextWork(), 0) << "a requested frame";
+    driver.step();
+    EXPECT_GT(director()->getTimeToNextWork(), 0) << "the requested frame has come";
+
     node->setPosition(3, 3);
     EXPECT_EQ(director()->getTimeToNextWork(), 0) << "a changed look to draw";
     driver.step();

@@ -127,6 +127,9 @@ public:
     // Calls update(dt) every frame; lower priorities run first.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
+    // Calls update(dt) in every frame that comes for other work, without asking for frames of its own
+    // (Scheduler::Pace::Lazy): for updates that only follow what input, actions or timers changed.
+    void scheduleLazyUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
     // Calls callback every interval seconds (every frame for 0) until unscheduled by key.

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,10 @@ namespace engine {
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
+    // Whether a per-frame update asks for frames. A lazy one runs in every frame that comes for other work
+    // (input, actions, timers, a queued function, an update of every frame) and asks for none itself, so
+    // a loop with nothing else due sleeps: for updates that only follow what such work changed.
+    enum class Pace { EveryFrame, Lazy };
 
     Scheduler();
     ~Scheduler();
@@ -25,7 +30,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // One per-frame update per target; scheduling again replaces it. `paused` pauses the target.
-    void scheduleUpdate(void* target, int priority, bool paused, Callback callback);
+    void scheduleUpdate(void* target, int priority, bool paused, Callback callback, Pace pace = Pace::EveryFrame);
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(void* target) const;
 
@@ -45,11 +50,14 @@ public:
     // set, is called after each one is queued (from that thread), so a sleeping frame loop hears of it.
     void performFunctionInMainThread(std::function<void()> fn);
     void setWakeUpHook(std::function<void()> hook);
+    // Any thread: the next update is due now, for work the scheduler does not hold itself (another queue of
+    // the main thread's); a sleeping frame loop is woken as for a queued function.
+    void requestFrame();
 
     // Seconds from now (the end of the last update) until the next update has something to run: 0 for
-    // a queued function, a per-frame update or a timer of every frame that is not paused; otherwise the
-    // time left on the nearest timer; infinity when nothing is scheduled. `ignored` is a target whose
-    // per-frame update does not count.
+    // a queued function, a requested frame, a per-frame update of every frame or a timer of every frame
+    // that is not paused; otherwise the time left on the nearest timer; infinity when nothing is
+    // scheduled. Lazy updates do not count, nor the per-frame update of `ignored`.
     double getTimeToNextWork(const void* ignored = nullptr) const;
 
     // Runs one frame: queued main-thread functions, updates, then timers.
@@ -60,10 +68,13 @@ public:
     void removeAll();
 
 private:
+    // Shared so a call holds its callback alive by a count, not by a copy that may allocate each frame.
+    using SharedCallback = std::shared_ptr<const Callback>;
     struct UpdateEntry {
         void* target;
         int priority;
-        Callback callback;
+        SharedCallback callback;
+        Pace pace = Pace::EveryFrame;
         bool removed = false;
     };
     struct Timer {
@@ -72,7 +83,7 @@ private:
         float interval;
         int repeatsLeft;  // negative: forever
         float elapsed;
-        Callback callback;
+        SharedCallback callback;
         bool removed = false;
     };
 
@@ -90,6 +101,7 @@ private:
     mutable std::mutex mMainThreadLock;
     std::deque<std::function<void()>> mMainThreadFunctions;
     std::function<void()> mWakeUpHook;
+    bool mFrameRequested = false;                         // under mMainThreadLock
     std::deque<std::function<void()>> mRunningFunctions;  // main thread only
 };
 
