@@ -1,5 +1,6 @@
 #include "core/WClock.h"
 
+#include <chrono>
 #include <utility>
 
 namespace WClock {
@@ -21,6 +22,13 @@ Override& current() {
 std::time_t now() {
     const Override& o = current();
     return o.clock ? o.clock() : std::time(nullptr);
+}
+
+double untilNextSecond() {
+    if (current().clock) return 1.0;
+    using namespace std::chrono;
+    const auto sinceEpoch = system_clock::now().time_since_epoch();
+    return 1.0 - duration<double>(sinceEpoch - duration_cast<seconds>(sinceEpoch)).count();
 }
 
 int localHour(std::time_t t) {

@@ -11,6 +11,10 @@ namespace WClock {
 // Seconds since 1970, UTC.
 std::time_t now();
 
+// Seconds from now until now() moves on by a second: what is left of the system clock's current second,
+// or a whole second under a clock set by set().
+double untilNextSecond();
+
 // The hour of the day (0 to 23) at the player's place at time t.
 int localHour(std::time_t t);
 

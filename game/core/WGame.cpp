@@ -182,7 +182,10 @@ void WGame::loadAllScenes() {
 
     mSoundManager->init();
     if (mSocialService) mSocialService->signIn();
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float dt) { update(dt); });
+    // It follows what the frame brought (a task queued, a profile changed) and asks for no frames itself: a
+    // queued task asks for one, and a tutorial counting down its tap delay asks for each.
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+        this, 0, false, [this](float dt) { update(dt); }, engine::Scheduler::Pace::Lazy);
 
     // In this order: "play", "main_game", "episodes", "episode_level", "shop", "time_attack"; each screen
     // is added here as it is built.
@@ -248,6 +251,7 @@ WScene* WGame::changeScene(const std::string& name, const std::string& kind) {
 void WGame::update(float dt) {
     mTaskManager->runSyncTasks();
     mTutorialManager->update(dt);
+    if (mTutorialManager->isCounting()) engine::Director::getInstance()->getScheduler()->requestFrame();
     mAchievementsManager->update();
     mUser->update();
 }

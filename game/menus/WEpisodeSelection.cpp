@@ -13,6 +13,9 @@
 #include "services/WServices.h"
 #include "shop/WShop.h"
 
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/LayoutFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -45,6 +48,7 @@ bool WEpisodeSelection::init() {
     addChild(mRoot, 1);
     WUtils::correctLayerPos(mRoot);
     mScrollView = WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true);
+    mStarsCount = WUtils::getChild<ui::Text>(mRoot, "STARS_COUNT", true);
     initEpisodes();
     initBack();
     WAnimationParser::loadAnimationFromFile("anims/episode_selection.xml", this);
@@ -131,7 +135,7 @@ void WEpisodeSelection::updateEpisodes() {
 
 void WEpisodeSelection::update(float dt) {
     WScene::update(dt);
-    setText(mRoot, "STARS_COUNT", WGame::getGame()->getUser()->getStringData(WSave::StarsCount));
+    if (mStarsCount) mStarsCount->setString(WGame::getGame()->getUser()->getStringData(WSave::StarsCount));
 }
 
 void WEpisodeSelection::onEnter() {
@@ -215,13 +219,12 @@ void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
         auto it = WConsts::inappsMap.find(itemId);
         if (row && it != WConsts::inappsMap.end()) setText(row, "STARS", std::to_string(it->second.amount));
     }
-    scheduleUpdate();
-}
-
-void WEpisodeMoreStarsDialog::update(float dt) {
-    WDialog::update(dt);
-    for (const auto& [rowName, itemId] : WConsts::starsGameIdToProduct)
-        WShop::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
+    mCountdowns.watch(this, this, {WConsts::starsGameIdToProduct.begin(), WConsts::starsGameIdToProduct.end()});
+    // A view granted while the dialog is open sets the row cooling.
+    if (!mListener) {
+        mListener = EventListenerCustom::create("inapp_applied", [this](EventCustom*) { mCountdowns.refresh(); });
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener.get(), this);
+    }
 }
 
 void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {

@@ -2,9 +2,17 @@
 
 #include "screens/WDialog.h"
 #include "screens/WScene.h"
+#include "shop/WShop.h"
+
+#include "engine/Ref.h"
+
+namespace engine {
+class EventListenerCustom;
+}
 
 namespace engine::ui {
 class ScrollView;
+class Text;
 class Widget;
 }  // namespace engine::ui
 
@@ -35,6 +43,7 @@ private:
 
     engine::Node* mRoot = nullptr;
     engine::ui::ScrollView* mScrollView = nullptr;
+    engine::ui::Text* mStarsCount = nullptr;  // the balance in the top bar
 };
 
 // Unlocks a locked episode for its price in stars.
@@ -53,9 +62,10 @@ class WEpisodeMoreStarsDialog : public WDialog {
 public:
     static WEpisodeMoreStarsDialog* create();
     void initWithEpisode(WEpisode* episode);
-    void update(float dt) override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:
     WEpisode* mEpisode = nullptr;
+    WRowCountdowns mCountdowns;  // the star video's row, which a granted view sets cooling
+    engine::RefPtr<engine::EventListenerCustom> mListener;
 };

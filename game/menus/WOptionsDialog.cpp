@@ -61,6 +61,7 @@ bool WOptionsDialog::init() {
     loadFromFile("interface/options/options.csb");
     mOptions = WUtils::getChildByNameRecursevly(this, "OPTIONS");
     mLanguages = WUtils::getChildByNameRecursevly(this, "LANGUAGES");
+    mAvatar = dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(this, "AVATAR"));
     mShownLoggedIn = false;
     // Escape (the back key) leaves the language list for the main page, and the main page for the screen.
     onBackKey([this] {
@@ -81,7 +82,7 @@ void WOptionsDialog::onEnter() {
     WDialog::onEnter();
     showLanguages(false);
     updateOptions();
-    scheduleUpdate();
+    scheduleLazyUpdate();
 }
 
 void WOptionsDialog::updateOptions() {
@@ -147,7 +148,7 @@ void WOptionsDialog::updateSocialWidget() {
 
 void WOptionsDialog::update(float dt) {
     WDialog::update(dt);
-    showAvatar(dynamic_cast<Sprite*>(WUtils::getChildByNameRecursevly(this, "AVATAR")), mAvatarTexture.get());
+    showAvatar(mAvatar, mAvatarTexture.get());  // once its download has come
     IWSocialShare* share = WGame::getGame()->getActiveSocialShare();
     if (share && mShownLoggedIn != share->isLoggedIn()) updateSocialWidget();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace engine {
+class Sprite;
 class Texture2D;
 }  // namespace engine
 
@@ -32,5 +33,6 @@ public:
 private:
     engine::Node* mOptions = nullptr;
     engine::Node* mLanguages = nullptr;
+    engine::Sprite* mAvatar = nullptr;
     bool mShownLoggedIn = false;
 };

@@ -70,9 +70,10 @@ bool WPlayScene::init() {
                          static_cast<float>(mTiles.size() - 1);
         }
     }
+    mOwl = WUtils::getChildByNameRecursevly(layout, "OWL_CROWN");
     mKeys = bindKeyboardPlay(this, mPlane);  // the board takes no keys while it is hidden
     upadateSocialNode();
-    scheduleUpdate();
+    scheduleLazyUpdate();
     onLocalizationChanged();
     WAnimationParser::loadAnimationFromFile("anims/play_menu.xml", this);
     return true;
@@ -129,6 +130,14 @@ void WPlayScene::layoutTiles() {
         const float offset = static_cast<float>(k) - static_cast<float>(shown.size() - 1) / 2;
         shown[k]->setPositionX(mTilesCentre + offset * mTilesStep);
     }
+}
+
+void WPlayScene::onHoldChanged(bool held) {
+    if (mOwl == nullptr) return;
+    if (held)
+        mOwl->pause();
+    else
+        mOwl->resume();
 }
 
 void WPlayScene::upadateSocialNode() {

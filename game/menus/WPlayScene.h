@@ -27,6 +27,8 @@ public:
     void onButtonClicked(engine::ui::Button* button) override;
     // Rebuilds the first-run word in the new language.
     void onLocalizationChanged() override;
+    // The owl stops rocking under a dialog and rocks on when it goes.
+    void onHoldChanged(bool held) override;
 
     WGamePlane* getPlane() const { return mPlane; }
     engine::Node* getMenu() const { return mMenu; }
@@ -42,6 +44,7 @@ private:
     WGamePlane* mPlane = nullptr;
     engine::Node* mMenu = nullptr;
     engine::Node* mSocialNode = nullptr;
+    engine::Node* mOwl = nullptr;       // rocks for ever ("anims/play_menu.xml")
     std::vector<engine::Node*> mTiles;  // the menu's tile row, left to right, as the layout places it
     float mTilesCentre = 0;
     float mTilesStep = 0;

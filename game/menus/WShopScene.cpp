@@ -51,6 +51,7 @@ ui::Widget* WShopScene::loadInappWidget(const std::string& file) const { return 
 void WShopScene::updateShop() {
     updateInapps(mRoot);
     layoutRows(WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true), 0.8f);
+    mCountdowns.watch(this, mRoot, WConsts::shopGameIdToProduct);
 }
 
 void WShopScene::onEnter() {
@@ -64,8 +65,6 @@ void WShopScene::onEnter() {
 
 void WShopScene::update(float dt) {
     WScene::update(dt);
-    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
-        updateTimer(itemId, WUtils::getChildByNameRecursevly(mRoot, rowName));
     mAfterLogin.update();
 }
 

@@ -48,4 +48,5 @@ private:
     engine::Node* mRoot = nullptr;
     engine::RefPtr<engine::EventListenerCustom> mListener;
     WAfterLogin mAfterLogin;
+    WRowCountdowns mCountdowns;
 };

@@ -32,6 +32,7 @@ public:
     bool init() override;
     void onEnter() override;
     void update(float dt) override;
+    bool needsEveryFrame() const override { return true; }  // its clock runs
     bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -21,6 +21,7 @@ public:
     ~WMainGameTutorial() override;
     void init(WGameScene* scene);
     void update(float dt) override;
+    bool isCounting() const override { return mDelay > 0; }
 
     void setStage(int stage);
     void endStage();
@@ -47,6 +48,7 @@ public:
     ~WWinGameTutorial() override;
     void init();
     void update(float dt) override;
+    bool isCounting() const override { return mDelay > 0; }
     void skip();
     engine::Node* getLayout() const { return mLayout.get(); }
 

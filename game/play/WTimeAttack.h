@@ -31,6 +31,7 @@ public:
     // Every visit starts a new game on a fresh layout.
     void onEnter() override;
     void update(float dt) override;
+    bool needsEveryFrame() const override { return true; }  // its clock runs
     bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

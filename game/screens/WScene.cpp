@@ -109,12 +109,19 @@ bool WScene::init() {
 
 void WScene::onEnter() {
     Scene::onEnter();
-    scheduleUpdate();
+    if (needsEveryFrame())
+        scheduleUpdate();
+    else
+        scheduleLazyUpdate();
     updateUserCurrency(false);
     applyLocalization(this);
     if (mOverlay) mOverlay->setOpacity(0);
     Director::getInstance()->setClearColor(Color4F::from(mBackgroundColor));
-    if (isHeld()) pause();  // entering the stage resumes a node; a dialog or tutorial left open still holds it
+    // Entering the stage resumes a node; a dialog or tutorial left open still holds it.
+    if (isHeld()) {
+        pause();
+        onHoldChanged(true);
+    }
 }
 
 void WScene::initBack() {
@@ -177,12 +184,15 @@ void WScene::updateUserCurrency(bool animate) {
 void WScene::pauseBy(const void* holder) {
     const bool wasHeld = isHeld();
     mPauseHolders.insert(holder);
-    if (!wasHeld) pause();
+    if (wasHeld) return;
+    pause();
+    onHoldChanged(true);
 }
 
 void WScene::resumeBy(const void* holder) {
     if (mPauseHolders.erase(holder) == 0 || isHeld()) return;
     resume();
+    onHoldChanged(false);
 }
 
 void WScene::restart() {

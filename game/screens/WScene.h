@@ -54,6 +54,12 @@ public:
     virtual void onLocalizationChanged() {}
     // Runs while the screen is covered by white during restart().
     virtual void onRestart() {}
+    // Whether the screen's update needs every frame (a running clock). Otherwise it only follows what taps,
+    // animations and timers change and runs in the frames they bring, so a still screen lets the loop sleep.
+    virtual bool needsEveryFrame() const { return false; }
+    // The screen has just been held (a dialog or a tutorial came over it) or let go: what it animates on
+    // its own nodes can stand still with it, as the screen's own updates and actions do.
+    virtual void onHoldChanged(bool /*held*/) {}
 
     // Wires the back key and the "BTN_BACK" button to doBack(); a screen that rebuilds its layout calls it
     // again for the new button, and the key stays wired once.

@@ -10,6 +10,7 @@ public:
     WSplashScene();
     bool init() override;
     void update(float dt) override;
+    bool needsEveryFrame() const override { return true; }  // its clock runs
 
     // Counts the time the program spent starting before the splash's first frame (opening the window,
     // setting up drawing) towards its half second, so the play menu follows half a second after launch

@@ -9,6 +9,12 @@ void WTutorialManager::update(float dt) {
     for (std::size_t i = 0; i < mTutorials.size(); ++i) mTutorials[i]->update(dt);
 }
 
+bool WTutorialManager::isCounting() const {
+    for (const auto& tutorial : mTutorials)
+        if (tutorial->isCounting()) return true;
+    return false;
+}
+
 void WTutorialManager::changeRoot(engine::Node* node) {
     clearTutorials();
     mRoot = node;

@@ -17,6 +17,8 @@ class WTutorial {
 public:
     virtual ~WTutorial() = default;
     virtual void update(float dt) = 0;
+    // True while it counts frame time down (a delay before taps count), which needs every frame to pass.
+    virtual bool isCounting() const { return false; }
 
     WTutorialManager* mManager = nullptr;
 };
@@ -28,6 +30,8 @@ public:
 
     // Every frame, whether or not the current scene is paused.
     void update(float dt);
+    // Whether a running tutorial counts frame time down (WTutorial::isCounting).
+    bool isCounting() const;
     // Ends every running tutorial, then makes node the root for the next ones.
     void changeRoot(engine::Node* node);
     engine::Node* getRoot() const { return mRoot.get(); }

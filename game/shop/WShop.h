@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class IWRewards;
 class WProduct;
@@ -10,7 +12,8 @@ namespace engine {
 class Node;
 namespace ui {
 class Button;
-}
+class Text;
+}  // namespace ui
 }  // namespace engine
 
 // The one way reward items are granted and timed, wherever the grant comes from (the shop screen's and
@@ -47,6 +50,41 @@ enum class RowsAt { Top, Middle };
 void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
 
 }  // namespace WShop
+
+// The countdowns of one screen's cooling rows: "TIME" counts down while a row cools, "NO_TIME" (and
+// the button's "WAIT" look while it cools) show otherwise, as WShop::updateTimer shows them. The nodes are
+// found once; a countdown is drawn again only when the second it shows changes; and while a row cools, a
+// timer on the screen wakes it as each second of the clock ends, so between those the screen does nothing.
+class WRowCountdowns {
+public:
+    // Watches the rows of `rows` (row name, item id) found below root and shows them as of now; owner (the
+    // screen or dialog, which holds this) runs the timer. Again whenever the rows are built anew.
+    void watch(engine::Node* owner, engine::Node* root, const std::vector<std::pair<std::string, std::string>>& rows);
+    // Shows every watched row as of now, and keeps the timer going while one cools.
+    void refresh();
+
+    // One row's nodes, found once.
+    struct Row {
+        // The nodes of the row below `row` for item itemId; no nodes for an item without a cooldown.
+        static Row find(const std::string& itemId, engine::Node* row);
+        // Shows the row at game-clock time now; true while it cools.
+        bool show(int now);
+
+        std::string stampKey;  // the saved grant time
+        float duration = 0;
+        engine::ui::Text* time = nullptr;
+        engine::Node* idle = nullptr;
+        engine::Node* wait = nullptr;
+        int shown = -1;  // the seconds "TIME" shows; -1 before the first showing
+    };
+
+private:
+    void tickFromNextSecond();
+    void tick();
+
+    engine::Node* mOwner = nullptr;
+    std::vector<Row> mRows;
+};
 
 // A tap on a social row while its network is logged out only starts the log-in. The shop that shows the
 // row holds one of these and goes on with the row's offer once the network says it is logged in (at

@@ -75,14 +75,13 @@ void WShopDialog::fiilWithInapps() {
     WShop::updateInapps(this);
     // The card is sized for the longest list: a shorter one sits in its middle, not under the title.
     WShop::layoutRows(scroll, 0.9f, WShop::RowsAt::Middle);
+    mCountdowns.watch(this, this, WConsts::shopGameIdToProduct);
     applyOnButtonClicked();
-    scheduleUpdate();
+    scheduleLazyUpdate();
 }
 
 void WShopDialog::update(float dt) {
     WDialog::update(dt);
-    for (const auto& [rowName, itemId] : WConsts::shopGameIdToProduct)
-        WShop::updateTimer(itemId, WUtils::getChildByNameRecursevly(this, rowName));
     mAfterLogin.update();
 }
 
@@ -104,7 +103,7 @@ bool WInviteDialog::init() {
     if (IWSocialShare* vk = WGame::getGame()->getSocialShare(WConsts::SS_VK))
         vk->sendEvent(R"({"name":"get_friends"})");
     mFilled = false;
-    scheduleUpdate();
+    scheduleLazyUpdate();
     return true;
 }
 

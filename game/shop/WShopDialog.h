@@ -25,6 +25,7 @@ public:
 private:
     engine::RefPtr<engine::EventListenerCustom> mListener;
     WAfterLogin mAfterLogin;
+    WRowCountdowns mCountdowns;
 };
 
 // The VK friends the player can invite, filled once the network sends the list.

@@ -1,6 +1,7 @@
 // The grant side of the shop: reward items granted, timed and announced.
 #include "shop/WShop.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WTaskManager.h"
@@ -17,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -92,18 +94,87 @@ int WShop::cooldownLeft(const std::string& itemId, int now) {
 }
 
 void WShop::updateTimer(const std::string& itemId, engine::Node* row) {
+    WRowCountdowns::Row::find(itemId, row).show(WUtils::getTime());
+}
+
+WRowCountdowns::Row WRowCountdowns::Row::find(const std::string& itemId, engine::Node* row) {
+    Row found;
     auto it = WConsts::inappsMap.find(itemId);
-    if (row == nullptr || it == WConsts::inappsMap.end() || it->second.kind != 3) return;
-    const int left = cooldownLeft(itemId, WUtils::getTime());
-    auto* time = WUtils::getChild<engine::ui::Text>(row, "TIME", true);
-    engine::Node* idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
+    if (row == nullptr || it == WConsts::inappsMap.end() || it->second.kind != 3) return found;
+    found.stampKey = "INAPPTIME_" + itemId;
+    found.duration = it->second.duration;
+    found.time = WUtils::getChild<engine::ui::Text>(row, "TIME", true);
+    found.idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
     // The waiting look of the button, which stays still while a tap shakes the countdown.
-    engine::Node* wait = WUtils::getChildByNameRecursevly(row, "WAIT");
+    found.wait = WUtils::getChildByNameRecursevly(row, "WAIT");
+    return found;
+}
+
+bool WRowCountdowns::Row::show(int now) {
+    if (stampKey.empty()) return false;
+    // Whole seconds, as cooldownLeft counts them.
+    const long long stamp = WGame::getGame()->getUser()->getIntData(stampKey);
+    const long long rest = stamp + static_cast<long long>(duration) - now;
+    const int left = rest > 0 ? static_cast<int>(std::min<long long>(rest, std::numeric_limits<int>::max())) : 0;
     const bool cooling = left > 0;
     if (time) {
         time->setVisible(cooling);
-        if (cooling) time->setString(WUtils::timeToString(left));
+        if (cooling && left != shown) time->setString(WUtils::timeToString(left));
     }
+    shown = cooling ? left : -1;
     if (idle) idle->setVisible(!cooling);
     if (wait) wait->setVisible(cooling);
+    return cooling;
+}
+
+void WRowCountdowns::watch(engine::Node* owner, engine::Node* root,
+                           const std::vector<std::pair<std::string, std::string>>& rows) {
+    mOwner = owner;
+    mRows.clear();
+    for (const auto& [rowName, itemId] : rows) {
+        Row row = Row::find(itemId, WUtils::getChildByNameRecursevly(root, rowName));
+        if (!row.stampKey.empty()) mRows.push_back(std::move(row));
+    }
+    refresh();
+}
+
+namespace {
+
+const std::string kCountdownKey = "countdown";
+// How long after the clock's second begins the rows are shown: past the moment every countdown shows one
+// second less, however the clock is read.
+constexpr double kAfterTheSecond = 0.02;
+
+}  // namespace
+
+void WRowCountdowns::refresh() {
+    const int now = WUtils::getTime();
+    bool cooling = false;
+    for (Row& row : mRows) cooling = row.show(now) || cooling;
+    if (mOwner == nullptr) return;
+    if (!cooling) {
+        mOwner->unschedule(kCountdownKey);
+        return;
+    }
+    if (!engine::Director::getInstance()->getScheduler()->isScheduled(mOwner, kCountdownKey)) tickFromNextSecond();
+}
+
+void WRowCountdowns::tickFromNextSecond() {
+    // Once just after the clock's next second begins, then every second from there: one timer for the whole
+    // cooldown, so the seconds between cost nothing.
+    mOwner->scheduleOnce(
+        [this](float) {
+            mOwner->schedule([this](float) { tick(); }, 1.0f, kCountdownKey);
+            tick();
+        },
+        static_cast<float>(WClock::untilNextSecond() + kAfterTheSecond), kCountdownKey);
+}
+
+void WRowCountdowns::tick() {
+    refresh();
+    // Frame times add up to the clock's time only roughly: a tick that has drifted off the start of the
+    // second is set on it again.
+    const double late = 1.0 - WClock::untilNextSecond();
+    if (late > 0.15 && engine::Director::getInstance()->getScheduler()->isScheduled(mOwner, kCountdownKey))
+        tickFromNextSecond();
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace engine;
@@ -140,7 +141,7 @@ TEST_F(ShopTest, CoolingVideoShowsItsTimeInsteadOfGetAndAnswersATap) {
         EXPECT_EQ(user->getIntData(WSave::Energy), energy);
 
         user->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 900);
-        mDriver->step();
+        mDriver->advance(1.1f);  // the countdown looks again as the clock's next second begins
         EXPECT_FALSE(shown(time));
         EXPECT_FALSE(shown(wait));
         EXPECT_TRUE(shown(find(row, "LOC_SHOP_GET")));
@@ -236,6 +237,36 @@ TEST_F(ShopTest, OfferWallWaitsADayAndTheRewardedJoinRowIsGone) {
         close(place);
     }
     WClock::set({});
+}
+
+// A cooling row's countdown moves on as each second of the clock begins, though nothing else on the screen
+// asks for frames: its own timer brings the frame, and the loop may sleep until then.
+TEST_F(ShopTest, CountdownMovesOnWithTheClockAlone) {
+    std::time_t now = WClock::now();
+    WClock::set([&now] { return now; });
+    struct Restore {
+        ~Restore() { WClock::set({}); }
+    } restore;
+    for (Place place : {Place::Scene, Place::Dialog}) {
+        SCOPED_TRACE(name(place));
+        mGame->getUser()->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 60);
+        Node* row = find(open(place), "INAPP_SHOW_ADS");
+        ASSERT_NE(row, nullptr);
+        mDriver->advance(1.1f);
+        EXPECT_EQ(text(row, "TIME"), WUtils::timeToString(840));
+        EXPECT_GT(Director::getInstance()->getTimeToNextWork(), 0) << "nothing asks for every frame";
+        for (int second = 1; second <= 3; ++second) {
+            ++now;
+            mDriver->advance(1.05f);
+            EXPECT_EQ(text(row, "TIME"), WUtils::timeToString(840 - second));
+        }
+        now += 900;
+        mDriver->advance(1.05f);
+        EXPECT_FALSE(shown(find(row, "TIME"))) << "the cooldown is over";
+        EXPECT_EQ(Director::getInstance()->getTimeToNextWork(), std::numeric_limits<double>::infinity())
+            << "no countdown left to wake for";
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    }
 }
 
 TEST_F(ShopTest, CooldownCountsWholeSeconds) {

@@ -1,9 +1,24 @@
-// A running level's steady frames, in which only the clock runs, allocate nothing on the heap. Counted on
-// the game's thread by this program's replacement operator new, so other threads and the test runner do
-// not count; an allocation count, not a time, so it is the same in every build.
+// A running level's steady frames, in which only the clock runs, and the still screens' frames allocate
+// nothing on the heap. Counted on the game's thread by this program's replacement operator new, so other
+// threads and the test runner do not count; an allocation count, not a time, so it is the same in every build.
 #include "LevelFixture.h"
 
 #include "CountingAllocator.h"
+
+#include "core/WClock.h"
+#include "core/WConsts.h"
+#include "core/WUtils.h"
+#include "menus/WEpisodeSelection.h"
+#include "menus/WOptionsDialog.h"
+#include "progress/WSave.h"
+#include "progress/WUser.h"
+#include "screens/WDialogManager.h"
+#include "shop/WShopDialog.h"
+
+#include "engine/Director.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -14,6 +29,11 @@ struct SteadyCase {
 };
 
 void PrintTo(const SteadyCase& c, std::ostream* os) { *os << c.name; }
+
+WDialog* topDialogOf(WScene* scene) {
+    const auto& dialogs = scene->getDialogManager()->getDialogs();
+    return dialogs.empty() ? nullptr : dialogs.back();
+}
 
 // The fixture opens the level from the play menu of a fresh profile, so the menu's first-run hand still runs
 // under the level, as after a start straight into one, unless the guide has taken its place.
@@ -43,3 +63,79 @@ TEST_P(SteadyFrameTest, AllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(RunningLevel, SteadyFrameTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SteadyCase>& p) { return std::string(p.param.name); });
+
+// The still screens, as a player leaves them open with a cooling row counting down where they have one:
+// once shown, their frames allocate nothing, and nothing on them asks for the next frame, so the window's
+// loop sleeps until the countdown's next second. The clock stands still, so no countdown moves on here.
+class StillScreenTest : public LevelFixture {
+protected:
+    void SetUp() override {
+        const std::time_t now = WClock::now();
+        WClock::set([now] { return now; });
+    }
+    void TearDown() override { WClock::set({}); }
+
+    // The play menu of a profile past its first run and the level's guide, with both cooldown rows cooling.
+    void toMenu() {
+        const std::string cooling = std::to_string(WUtils::getTime() - 60);
+        std::filesystem::create_directories(mData);
+        std::ofstream(mData / "user.json") << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1",)"
+                                           << R"("INAPPTIME_show_ads":")" << cooling << R"(",)"
+                                           << R"("INAPPTIME_star_ads":")" << cooling << R"("}})";
+        load();
+        mGame->setLang("en");
+        engine::Director::getInstance()->runWithScene(mGame->runGame());
+        mDriver->advance(1.5f);
+    }
+    void expectStill() {
+        mDriver->advance(2.0f);  // entrances played, what a first frame or second builds once built
+        const long before = counting::allocationsOnThisThread();
+        mDriver->advance(3.0f);
+        EXPECT_EQ(counting::allocationsOnThisThread() - before, 0) << "heap allocations in three seconds of frames";
+        EXPECT_GT(engine::Director::getInstance()->getTimeToNextWork(), 0) << "something asks for every frame";
+    }
+};
+
+TEST_F(StillScreenTest, Shop) {
+    toMenu();
+    mGame->changeScene(WConsts::SSHOP, "");
+    expectStill();
+    EXPECT_TRUE(WUtils::getChildByNameRecursevly(mGame->getCurrentScene(), "TIME")->isVisible()) << "a row cools";
+}
+
+TEST_F(StillScreenTest, ShopDialogOverALevel) {
+    toMenu();
+    ASSERT_TRUE(mGame->openLevel("e_nature", 0));
+    mDriver->advance(1.0f);
+    WShopDialog::show();
+    expectStill();
+    ASSERT_NE(topDialogOf(mGame->getCurrentScene()), nullptr);
+}
+
+TEST_F(StillScreenTest, EpisodeListWithTheMoreStarsDialog) {
+    toMenu();
+    WScene* list = mGame->changeScene(WConsts::SEPISODES, "");
+    expectStill();  // the list itself, before its dialog holds it
+    WEpisodeMoreStarsDialog* dialog = WEpisodeMoreStarsDialog::create();
+    dialog->loadFromFile("interface/episode_selection/msg_box_more_stars.csb");
+    dialog->initWithEpisode(nullptr);
+    list->showDialog(dialog);
+    expectStill();
+    EXPECT_TRUE(WUtils::getChildByNameRecursevly(dialog, "TIME")->isVisible()) << "its row cools";
+}
+
+TEST_F(StillScreenTest, OptionsOverThePlayMenu) {
+    toMenu();
+    mGame->getCurrentScene()->showDialog(WOptionsDialog::create());
+    expectStill();
+    ASSERT_NE(topDialogOf(mGame->getCurrentScene()), nullptr);
+}
+
+TEST_F(StillScreenTest, PausedLevel) {
+    toMenu();
+    ASSERT_TRUE(mGame->openLevel("e_nature", 0));
+    mDriver->advance(1.0f);
+    mGame->getCurrentScene()->doBack();
+    expectStill();
+    ASSERT_NE(topDialogOf(mGame->getCurrentScene()), nullptr);
+}

@@ -3,8 +3,10 @@
 #include "core/WTaskManager.h"
 #include "core/WUtils.h"
 
+#include "engine/Director.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/Texture2D.h"
 
 #include "LocalHttpServer.h"
@@ -166,10 +168,18 @@ TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
 TEST(Tasks, RunInOrderFromAnyThreadAndMayQueueMore) {
     WTaskManager tasks;
     std::vector<int> ran;
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->update(0);
+    int wakeUps = 0;
+    scheduler->setWakeUpHook([&wakeUps] { ++wakeUps; });
     std::thread other([&] {
         for (int i = 1; i <= 3; ++i) tasks.addSyncTask([&ran, i] { ran.push_back(i); });
     });
     other.join();
+    scheduler->setWakeUpHook(nullptr);
+    // A loop asleep on a still screen wakes for them: the game object's update runs them in the next frame.
+    EXPECT_EQ(wakeUps, 3);
+    EXPECT_EQ(scheduler->getTimeToNextWork(), 0);
     tasks.addSyncTask([&] {
         ran.push_back(4);
         tasks.addSyncTask([&] { ran.push_back(6); });
