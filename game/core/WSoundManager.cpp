@@ -34,4 +34,6 @@ void WSoundManager::playMusic(const std::string& name) {
     if (it != mSounds.end()) engine::Director::getInstance()->getAudio()->playBackgroundMusic(it->second, true);
 }
 
+void WSoundManager::switchedOn() { engine::Director::getInstance()->getAudio()->findDevice(); }
+
 void WSoundManager::stopMusic() { engine::Director::getInstance()->getAudio()->stopBackgroundMusic(); }

@@ -16,6 +16,8 @@ public:
     void playSound(const std::string& name);
     void playMusic(const std::string& name);
     void stopMusic();
+    // The player turned sound or music on: a sound device missing so far is looked for again.
+    void switchedOn();
 
 private:
     std::map<std::string, std::string> mSounds;

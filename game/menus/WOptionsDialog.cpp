@@ -3,6 +3,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WJSONReader.h"
+#include "core/WSoundManager.h"
 #include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
@@ -169,8 +170,12 @@ void WOptionsDialog::onButtonClicked(ui::Button* button) {
     } else if (name == "BTN_CHECK") {
         Node* row = button->getParent();
         auto it = row ? kSettingRows.find(row->getName()) : kSettingRows.end();
-        if (it != kSettingRows.end())
-            game->getUser()->setBoolData(it->second, !game->getUser()->getBoolData(it->second));
+        if (it != kSettingRows.end()) {
+            const bool on = !game->getUser()->getBoolData(it->second);
+            game->getUser()->setBoolData(it->second, on);
+            if (on && (it->second == WSave::OptionsSound || it->second == WSave::OptionsMusic))
+                game->getSoundManager()->switchedOn();
+        }
     } else if (name.rfind("BTN_LOG_", 0) == 0) {
         if (share) share->login();
     } else if (name == "BTN_LOGOUT") {

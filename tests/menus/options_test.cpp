@@ -28,6 +28,12 @@ struct Network : WWinSocialShare {
     std::string getUserInformation() override { return isLoggedIn() ? info : std::string(); }
 };
 
+// A silent driver that counts how often it was asked to look for a sound device.
+struct LookingAudio : engine::Audio {
+    int looked = 0;
+    void findDevice() override { ++looked; }
+};
+
 // A screen that counts how often the game language is set while it shows.
 struct CountingScene : WScene {
     int relocalized = 0;
@@ -125,6 +131,9 @@ TEST_F(OptionsTest, LanguagePageClosesWithoutChoosing) {
 }
 
 TEST_F(OptionsTest, SettingsToggleAndShow) {
+    auto audio = std::make_unique<LookingAudio>();
+    LookingAudio* looking = audio.get();
+    Director::getInstance()->setAudio(std::move(audio));
     EXPECT_TRUE(shown("ON"));
     Node* sound = WUtils::getChildByNameRecursevly(mDialog, "SOUND");
     auto tapCheck = [&] {
@@ -136,9 +145,11 @@ TEST_F(OptionsTest, SettingsToggleAndShow) {
     EXPECT_FALSE(mGame->getUser()->getBoolData(WSave::OptionsSound));
     EXPECT_FALSE(sound->getChildByName("ON")->isVisible());
     EXPECT_TRUE(sound->getChildByName("OFF")->isVisible());
+    EXPECT_EQ(looking->looked, 0);
     tapCheck();
     EXPECT_TRUE(mGame->getUser()->getBoolData(WSave::OptionsSound));
     EXPECT_TRUE(sound->getChildByName("ON")->isVisible());
+    EXPECT_EQ(looking->looked, 1) << "sound turned on looks for a device missing so far";
 }
 
 // The switches as the profile keeps them (the dialog's sound row writes its one, above).

@@ -15,6 +15,9 @@ public:
     virtual void playBackgroundMusic(const std::string& path, bool loop);
     // Stops the music; the audio data stays loaded.
     virtual void stopBackgroundMusic();
+    // Looks for a sound device again where there was none (the player has turned sound on: one may have
+    // been plugged in since); the silent driver has none to look for.
+    virtual void findDevice() {}
 
     // How often a file was asked for so far (effects and music start requests). A count per file rather
     // than a list of plays, so a long session holds one entry per sound however often each one plays.

@@ -13,7 +13,13 @@
 
 namespace engine::sdl {
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio() { open(); }
+
+void SdlAudio::findDevice() {
+    if (!mOpen) open();
+}
+
+void SdlAudio::open() {
     bool started = false, opened = false;
     {
         QuietStderr quiet;
@@ -29,6 +35,10 @@ SdlAudio::SdlAudio() {
     }
     if (!opened) {
         log("audio: no sound device (%s); playing silently", Mix_GetError());
+        // Left started, SDL's audio would go on looking for devices (ALSA's hot-plug thread lists them
+        // every few seconds, allocating as it goes) for a game that plays nothing.
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(16);
@@ -43,6 +53,7 @@ SdlAudio::~SdlAudio() {
     for (auto& [path, music] : mMusic) Mix_FreeMusic(music);
     Mix_CloseAudio();
     Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
