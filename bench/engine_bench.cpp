@@ -161,6 +161,35 @@ void BM_OffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
+// The play menu's rocking owl: a 340 x 390 picture, opaque inside and clear around its outline, turned
+// by a few degrees and drawn at the window's 0.75 scale with linear filtering, over a background.
+void BM_RotatedQuad(benchmark::State& state) {
+    HeadlessDriver driver;
+    Scene* scene = runScene(driver);
+    scene->addChild(LayerColor::create(Color4B(222, 219, 204, 255)));
+    const int w = 340, h = 390;
+    std::vector<std::uint8_t> owl(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) - w / 2.f) / (w / 2.f),
+                        dy = (static_cast<float>(y) - h / 2.f) / (h / 2.f);
+            if (dx * dx + dy * dy >= 0.9f) continue;
+            std::uint8_t* p = &owl[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x), p[1] = static_cast<std::uint8_t>(y), p[2] = 90, p[3] = 255;
+        }
+    }
+    Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithPixels(w, h, owl));
+    sprite->setPosition(360, 640);
+    sprite->setScale(0.75f);
+    sprite->setRotation(4);
+    scene->addChild(sprite);
+    SoftwareRenderer renderer(*Director::getInstance()->getView());
+    Director::getInstance()->render(renderer);
+    // The owl alone, as the window draws it again each frame it rocks (its box's background aside).
+    for (auto _ : state) sprite->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+}
+BENCHMARK(BM_RotatedQuad)->Unit(benchmark::kMicrosecond);
+
 // An 8192 x 8192 avatar as it comes from the web, decoded and scaled to 512 a side as the HTTP worker
 // does: the time is the worker's, the frame pays nothing; "kept" is what the texture keeps.
 void BM_DecodeHugeAvatar(benchmark::State& state) {

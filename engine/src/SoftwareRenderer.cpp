@@ -256,10 +256,7 @@ SoftwareRenderer::PixelRect SoftwareRenderer::drawableArea() const {
 
 namespace {
 
-// Positions in 1/256 of a pixel, as graphics hardware snaps them, so that edge tests are exact.
-struct FixedPoint {
-    std::int64_t x, y;
-};
+using raster::FixedPoint;
 
 constexpr std::int64_t kSubpixels = 256;
 constexpr std::int64_t kHalfSubpixel = kSubpixels / 2;  // from a pixel's corner to its centre
@@ -287,6 +284,20 @@ std::int64_t edgeBias(FixedPoint from, FixedPoint to) {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// Narrows the steps [from, to) of a span to those at which position + k × step lies in [0, high).
+void stepsWithin(std::int64_t position, std::int64_t step, std::int64_t high, std::int64_t& from, std::int64_t& to) {
+    auto ceilDiv = [](std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); };
+    if (step == 0) {
+        if (position < 0 || position >= high) to = from;
+    } else if (step > 0) {
+        if (position < 0) from = std::max(from, ceilDiv(-position, step));
+        to = std::min(to, floorDiv(high - 1 - position, step) + 1);
+    } else {
+        if (position >= high) from = std::max(from, ceilDiv(position - high + 1, -step));
+        to = std::min(to, floorDiv(position, -step) + 1);
+    }
+}
+
 // Texels per pixel along the edge a → b decide between the minifying and the magnifying filter.
 bool magnifiedAlong(const Texture2D& texture, Vec2 a, Vec2 b, const Vertex& va, const Vertex& vb) {
     const float du = (vb.texCoord.x - va.texCoord.x) * static_cast<float>(texture.getWholeWide());
@@ -300,7 +311,9 @@ bool magnifiedAlong(const Texture2D& texture, Vec2 a, Vec2 b, const Vertex& va, 
 void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
                                      const std::uint16_t* indices, std::size_t indexCount) {
     if (texture && (texture->getWholeWide() <= 0 || texture->getWholeHigh() <= 0)) return;
-    if (vertexCount == 4 && indexCount == 6 && uprightQuad(texture, vertices, indices)) return;
+    if (vertexCount == 4 && indexCount == 6 &&
+        (uprightQuad(texture, vertices, indices) || parallelogram(texture, vertices, indices)))
+        return;
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
         if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
         triangle(texture, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
@@ -420,19 +433,85 @@ bool SoftwareRenderer::uprightQuad(const Texture2D* texture, const Vertex* v, co
 void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, const Vertex& vb0, const Vertex& vc0) {
     const Vec2 a = mView.designToFrame(va.position);
     const bool magnified = !texture || magnifiedAlong(*texture, a, mView.designToFrame(vb0.position), va, vb0);
-
-    const FixedPoint pa = toFixed(a);
-    FixedPoint pb = toFixed(mView.designToFrame(vb0.position));
-    FixedPoint pc = toFixed(mView.designToFrame(vc0.position));
-    const Vertex* vb = &vb0;
-    const Vertex* vc = &vc0;
-    std::int64_t area = edgeValue(pa, pb, pc);
+    const Vertex* corners[3] = {&va, &vb0, &vc0};
+    FixedPoint points[3] = {toFixed(a), toFixed(mView.designToFrame(vb0.position)),
+                            toFixed(mView.designToFrame(vc0.position))};
+    const std::int64_t area = edgeValue(points[0], points[1], points[2]);
     if (area == 0) return;
     if (area < 0) {
-        std::swap(pb, pc);
-        std::swap(vb, vc);
-        area = -area;
+        std::swap(points[1], points[2]);
+        std::swap(corners[1], corners[2]);
     }
+    fillConvex(texture, magnified, corners, points, 3);
+}
+
+// Two triangles over four corners that share a diagonal and together make a parallelogram, as a turned
+// picture does: filled as one shape, whose pixels are those the two triangles would fill (each pixel on
+// the diagonal belongs to one of them), with the texture positions of one affine map. Returns false,
+// drawing nothing, for anything else.
+bool SoftwareRenderer::parallelogram(const Texture2D* texture, const Vertex* v, const std::uint16_t* indices) {
+    int uses[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        if (indices[i] >= 4) return false;
+        ++uses[indices[i]];
+    }
+    int shared[2], other[2], nShared = 0, nOther = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!(v[i].color == v[0].color)) return false;
+        if (uses[i] == 2 && nShared < 2)
+            shared[nShared++] = i;
+        else if (uses[i] == 1 && nOther < 2)
+            other[nOther++] = i;
+        else
+            return false;
+    }
+    for (int t = 0; t < 6; t += 3)
+        if (indices[t] == indices[t + 1] || indices[t + 1] == indices[t + 2] || indices[t] == indices[t + 2])
+            return false;
+    // Around the outline: a shared corner, another, the second shared one, the last.
+    const Vertex* corners[4] = {&v[shared[0]], &v[other[0]], &v[shared[1]], &v[other[1]]};
+    // One affine map serves both triangles only where the texture coordinates, too, make a parallelogram.
+    const Vec2 uvSum = corners[0]->texCoord + corners[2]->texCoord,
+               uvOther = corners[1]->texCoord + corners[3]->texCoord;
+    if (std::abs(uvSum.x - uvOther.x) > 1e-5f || std::abs(uvSum.y - uvOther.y) > 1e-5f) return false;
+    FixedPoint points[4];
+    Vec2 frame[4];
+    for (int i = 0; i < 4; ++i) {
+        frame[i] = mView.designToFrame(corners[i]->position);
+        points[i] = toFixed(frame[i]);
+    }
+    const Vec2 sum = frame[0] + frame[2], otherSum = frame[1] + frame[3];
+    if (std::abs(sum.x - otherSum.x) > 0.01f || std::abs(sum.y - otherSum.y) > 0.01f) return false;
+    // Convex with both triangles real: every turn of the outline the same way.
+    std::int64_t turns[4];
+    for (int i = 0; i < 4; ++i) turns[i] = edgeValue(points[i], points[(i + 1) % 4], points[(i + 2) % 4]);
+    const bool positive = turns[0] > 0;
+    for (std::int64_t turn : turns)
+        if (turn == 0 || (turn > 0) != positive) return false;
+    if (!positive) {
+        std::swap(points[1], points[3]);
+        std::swap(corners[1], corners[3]);
+    }
+    bool magnified = true;
+    if (texture) {
+        // Each triangle decides its filter along its first edge; both must agree to be filled as one.
+        const Texture2D::Parameters& params = texture->getTexParameters();
+        auto along = [&](int t) {
+            const Vertex &a = v[indices[t]], &b = v[indices[t + 1]];
+            return magnifiedAlong(*texture, mView.designToFrame(a.position), mView.designToFrame(b.position), a, b);
+        };
+        magnified = along(0);
+        if (magnified != along(3) && params.minFilter != params.magFilter) return false;
+    }
+    fillConvex(texture, magnified, corners, points, 4);
+    return true;
+}
+
+void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, const Vertex* const* corners,
+                                  const FixedPoint* points, int n) {
+    const Vertex &va = *corners[0], &vb = *corners[1], &vc = *corners[2];
+    const FixedPoint pa = points[0], pb = points[1], pc = points[2];
+    const std::int64_t area = edgeValue(pa, pb, pc);
 
     // Spans start where the clips let them, scissor or not, so that each pixel's texture position is
     // stepped to from the same start and comes out the same; the scissor cuts them afterwards.
@@ -440,41 +519,59 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
     const PixelRect open = drawableArea();
     auto pixelFloor = [](std::int64_t v) { return static_cast<int>(floorDiv(v, kSubpixels)); };
     auto pixelCeil = [](std::int64_t v) { return static_cast<int>(-floorDiv(-v, kSubpixels)); };
-    const int x0 = std::max(bounds.x0, pixelFloor(std::min({pa.x, pb.x, pc.x})));
-    const int x1 = std::min(bounds.x1, pixelCeil(std::max({pa.x, pb.x, pc.x})));
-    const int y0 = std::max(bounds.y0, pixelFloor(std::min({pa.y, pb.y, pc.y})));
-    const int y1 = std::min(bounds.y1, pixelCeil(std::max({pa.y, pb.y, pc.y})));
+    std::int64_t minX = pa.x, maxX = pa.x, minY = pa.y, maxY = pa.y;
+    for (int k = 1; k < n; ++k) {
+        minX = std::min(minX, points[k].x), maxX = std::max(maxX, points[k].x);
+        minY = std::min(minY, points[k].y), maxY = std::max(maxY, points[k].y);
+    }
+    const int x0 = std::max(bounds.x0, pixelFloor(minX));
+    const int x1 = std::min(bounds.x1, pixelCeil(maxX));
+    const int y0 = std::max(bounds.y0, pixelFloor(minY));
+    const int y1 = std::min(bounds.y1, pixelCeil(maxY));
     if (x0 >= x1 || y0 >= y1) return;
 
-    const std::int64_t bias[3] = {edgeBias(pb, pc), edgeBias(pc, pa), edgeBias(pa, pb)};
-    // One pixel to the right changes each edge value by a constant.
-    const std::int64_t step[3] = {-(pc.y - pb.y) * kSubpixels, -(pa.y - pc.y) * kSubpixels,
-                                  -(pb.y - pa.y) * kSubpixels};
+    // The outline's edges, the one from corner k to corner k + 1 at k; one pixel to the right changes each
+    // edge value by a constant.
+    std::int64_t bias[4], step[4];
+    for (int k = 0; k < n; ++k) {
+        const FixedPoint from = points[k], to = points[(k + 1) % n];
+        bias[k] = edgeBias(from, to);
+        step[k] = -(to.y - from.y) * kSubpixels;
+    }
+    // Texture positions and colours come from the triangle of the first three corners, in weights of its
+    // corners a and b: one pixel to the right changes those by a constant too.
+    const std::int64_t weightStep[2] = {-(pc.y - pb.y) * kSubpixels, -(pa.y - pc.y) * kSubpixels};
     const double toWeight = 1.0 / static_cast<double>(area);
     const Texture2D::Parameters* params = texture ? &texture->getTexParameters() : nullptr;
     const bool linear = params && (magnified ? params->magFilter : params->minFilter) == Texture2D::Filter::Linear;
     const std::optional<Sampled> sampled = texture ? std::optional<Sampled>(*texture) : std::nullopt;
-    const bool oneColour = va.color == vb->color && va.color == vc->color;
-    // Texture positions are affine across the triangle: worked out at the start of each span, then stepped
+    const bool oneColour = n == 4 || (va.color == vb.color && va.color == vc.color);
+    // Texture positions are affine across the shape: worked out at the start of each span, then stepped
     // from pixel to pixel.
-    const double sA = va.texCoord.x, sB = vb->texCoord.x, sC = vc->texCoord.x;
-    const double tA = va.texCoord.y, tB = vb->texCoord.y, tC = vc->texCoord.y;
+    const double sA = va.texCoord.x, sB = vb.texCoord.x, sC = vc.texCoord.x;
+    const double tA = va.texCoord.y, tB = vb.texCoord.y, tC = vc.texCoord.y;
     std::int64_t ds = 0, dt = 0;
     if (texture) {
-        const double ws0 = static_cast<double>(step[0]) * toWeight, ws1 = static_cast<double>(step[1]) * toWeight;
+        const double ws0 = static_cast<double>(weightStep[0]) * toWeight;
+        const double ws1 = static_cast<double>(weightStep[1]) * toWeight;
         ds = toTexelFixed(((sA - sC) * ws0 + (sB - sC) * ws1) * sampled->across.whole);
         dt = toTexelFixed(((tA - tC) * ws0 + (tB - tC) * ws1) * sampled->down.whole);
     }
+    // A whole RGBA picture sampled linearly is read without wrapping or bounds wherever both texels of
+    // each axis lie inside it: the pixels of a span whose positions stay within these.
+    const bool direct = sampled && linear && sampled->wholeRgba && oneColour;
+    const bool plainTint = va.color == Color4B(255, 255, 255, 255);
+    const std::int64_t toCentre = (std::int64_t{1} << (kTexelBits - 9)) - (std::int64_t{1} << (kTexelBits - 1));
+    const std::int64_t sHigh = sampled ? (static_cast<std::int64_t>(sampled->across.whole - 1) << kTexelBits) : 0;
+    const std::int64_t tHigh = sampled ? (static_cast<std::int64_t>(sampled->down.whole - 1) << kTexelBits) : 0;
 
     auto rows = [&](const auto& reader) {
         for (int y = std::max(y0, open.y0); y < std::min(y1, open.y1); ++y) {
             const FixedPoint rowStart{x0 * kSubpixels + kSubpixels / 2, y * kSubpixels + kSubpixels / 2};
-            const std::int64_t e[3] = {edgeValue(pb, pc, rowStart), edgeValue(pc, pa, rowStart),
-                                       edgeValue(pa, pb, rowStart)};
             // The row's span: the pixels where every edge value (with its bias) is not negative.
             std::int64_t from = 0, to = x1 - x0;
-            for (int k = 0; k < 3 && from < to; ++k) {
-                const std::int64_t value = e[k] + bias[k];
+            for (int k = 0; k < n && from < to; ++k) {
+                const std::int64_t value = edgeValue(points[k], points[(k + 1) % n], rowStart) + bias[k];
                 if (step[k] == 0) {
                     if (value < 0) to = 0;
                 } else if (step[k] > 0) {
@@ -484,11 +581,12 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
                 }
             }
             if (from >= to) continue;
+            const std::int64_t e0 = edgeValue(pb, pc, rowStart), e1 = edgeValue(pc, pa, rowStart);
             std::uint8_t* dst = &mPixels[(static_cast<std::size_t>(y) * mWidth + x0 + from) * 4];
             std::int64_t s = 0, t = 0;  // the texture position of the pixel
             if (texture) {
-                const double w0 = static_cast<double>(e[0] + from * step[0]) * toWeight;
-                const double w1 = static_cast<double>(e[1] + from * step[1]) * toWeight;
+                const double w0 = static_cast<double>(e0 + from * weightStep[0]) * toWeight;
+                const double w1 = static_cast<double>(e1 + from * weightStep[1]) * toWeight;
                 s = toTexelFixed((sC + (sA - sC) * w0 + (sB - sC) * w1) * sampled->across.whole);
                 t = toTexelFixed((tC + (tA - tC) * w0 + (tB - tC) * w1) * sampled->down.whole);
             }
@@ -498,20 +596,39 @@ void SoftwareRenderer::triangle(const Texture2D* texture, const Vertex& va, cons
             if (first >= end) continue;
             dst += (first - from) * 4;
             s += (first - from) * ds, t += (first - from) * dt;
+            // Within [inside, outside) of the span both texels of both axes lie inside the picture.
+            std::int64_t inside = end, outside = end;
+            if (direct) {
+                std::int64_t from0 = 0, to0 = end - first, from1 = 0, to1 = end - first;
+                stepsWithin(s + toCentre, ds, sHigh, from0, to0);
+                stepsWithin(t + toCentre, dt, tHigh, from1, to1);
+                inside = first + std::max(from0, from1), outside = first + std::min(to0, to1);
+                if (inside >= outside) inside = outside = end;
+            }
             for (std::int64_t i = first; i < end; ++i, dst += 4, s += ds, t += dt) {
+                if (i >= inside && i < outside) {
+                    // The same texel pairs texelPair gives there, without its wrapping and bounds.
+                    const std::int64_t qs = (s + toCentre) >> (kTexelBits - 8), qt = (t + toCentre) >> (kTexelBits - 8);
+                    const int column = static_cast<int>(qs >> 8) * sampled->across.scale;
+                    const int row = static_cast<int>(qt >> 8) * sampled->down.scale;
+                    const TexelPair across{column, column + sampled->across.scale, static_cast<unsigned>(qs & 255)};
+                    const TexelPair down{row, row + sampled->down.scale, static_cast<unsigned>(qt & 255)};
+                    const Rgba8 texel = filter(reader, down, across);
+                    blend(dst, plainTint ? texel : tinted(texel, va.color));
+                    continue;
+                }
                 Color4B colour = va.color;
                 if (!oneColour) {
-                    const float w0 = static_cast<float>(static_cast<double>(e[0] + i * step[0]) * toWeight);
-                    const float w1 = static_cast<float>(static_cast<double>(e[1] + i * step[1]) * toWeight);
+                    const float w0 = static_cast<float>(static_cast<double>(e0 + i * weightStep[0]) * toWeight);
+                    const float w1 = static_cast<float>(static_cast<double>(e1 + i * weightStep[1]) * toWeight);
                     const float w2 = 1 - w0 - w1;
                     auto channel = [&](std::uint8_t ca, std::uint8_t cb, std::uint8_t cc) {
                         const float value = std::clamp(ca * w0 + cb * w1 + cc * w2, 0.f, 255.f);
                         // Never negative, so adding a half and truncating rounds to nearest.
                         return static_cast<std::uint8_t>(value + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
                     };
-                    colour = {
-                        channel(va.color.r, vb->color.r, vc->color.r), channel(va.color.g, vb->color.g, vc->color.g),
-                        channel(va.color.b, vb->color.b, vc->color.b), channel(va.color.a, vb->color.a, vc->color.a)};
+                    colour = {channel(va.color.r, vb.color.r, vc.color.r), channel(va.color.g, vb.color.g, vc.color.g),
+                              channel(va.color.b, vb.color.b, vc.color.b), channel(va.color.a, vb.color.a, vc.color.a)};
                 }
                 Rgba8 src{colour.r, colour.g, colour.b, colour.a};
                 if (texture) {

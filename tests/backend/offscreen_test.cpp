@@ -200,10 +200,11 @@ Texture2D* textTexture() {
 
 }  // namespace
 
-// An upright picture is filled row by row; the same quad given as separate triangles goes corner by
-// corner. Both cover the same pixels and sample the same texels (up to a level of rounding), for
-// pictures on whole and half pixels, magnified and shrunk, repeated, tinted, clipped and text kept in part.
-TEST_F(OffscreenTest, UprightQuadsDrawAsTheirTriangles) {
+// An upright picture is filled row by row, a turned one as one shape with its texels read straight where
+// they lie inside the picture; the same quad given as separate triangles goes corner by corner. Both cover
+// the same pixels and sample the same texels (up to a level of rounding), for pictures on whole and half
+// pixels, magnified and shrunk, repeated, tinted, clipped and text kept in part, upright and turned.
+TEST_F(OffscreenTest, QuadsDrawAsTheirTriangles) {
     const View& view = *Director::getInstance()->getView();
     Texture2D* pattern = patternTexture();
     Texture2D* text = textTexture();
@@ -267,31 +268,40 @@ TEST_F(OffscreenTest, UprightQuadsDrawAsTheirTriangles) {
          {250, 40, 20, 255},
          false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.picture) c.picture->setTexParameters({c.filter, c.filter, c.wrap, c.wrap});
-        const Rect& r = c.where;
-        const Vertex corners[4] = {{{r.getMinX(), r.getMinY()}, {c.uv.getMinX(), c.uv.getMaxY()}, c.tint},
-                                   {{r.getMaxX(), r.getMinY()}, {c.uv.getMaxX(), c.uv.getMaxY()}, c.tint},
-                                   {{r.getMaxX(), r.getMaxY()}, {c.uv.getMaxX(), c.uv.getMinY()}, c.tint},
-                                   {{r.getMinX(), r.getMaxY()}, {c.uv.getMinX(), c.uv.getMinY()}, c.tint}};
-        const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-        // The same two triangles with a vertex of their own each.
-        const Vertex separate[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-        const std::uint16_t apart[6] = {0, 1, 2, 3, 4, 5};
-        SoftwareRenderer filled(view), cornered(view);
-        for (SoftwareRenderer* renderer : {&filled, &cornered}) {
-            renderer->beginFrame({0.1f, 0.3f, 0.9f, 1});
-            if (c.clipped) renderer->pushClip({110.5f, 95, 13, 30});
+    for (const float degrees : {0.f, 4.f, -33.f, 150.f})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(degrees);
+            if (c.picture) c.picture->setTexParameters({c.filter, c.filter, c.wrap, c.wrap});
+            const Rect& r = c.where;
+            // Turned about the rectangle's centre.
+            const Vec2 centre{r.getMidX(), r.getMidY()};
+            const float cs = std::cos(degrees * 3.14159265f / 180), sn = std::sin(degrees * 3.14159265f / 180);
+            auto at = [&](float x, float y) {
+                const Vec2 d{x - centre.x, y - centre.y};
+                return Vec2{centre.x + d.x * cs - d.y * sn, centre.y + d.x * sn + d.y * cs};
+            };
+            const Vertex corners[4] = {{at(r.getMinX(), r.getMinY()), {c.uv.getMinX(), c.uv.getMaxY()}, c.tint},
+                                       {at(r.getMaxX(), r.getMinY()), {c.uv.getMaxX(), c.uv.getMaxY()}, c.tint},
+                                       {at(r.getMaxX(), r.getMaxY()), {c.uv.getMaxX(), c.uv.getMinY()}, c.tint},
+                                       {at(r.getMinX(), r.getMaxY()), {c.uv.getMinX(), c.uv.getMinY()}, c.tint}};
+            const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+            // The same two triangles with a vertex of their own each.
+            const Vertex separate[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+            const std::uint16_t apart[6] = {0, 1, 2, 3, 4, 5};
+            SoftwareRenderer filled(view), cornered(view);
+            for (SoftwareRenderer* renderer : {&filled, &cornered}) {
+                renderer->beginFrame({0.1f, 0.3f, 0.9f, 1});
+                if (c.clipped) renderer->pushClip({110.5f, 95, 13, 30});
+            }
+            filled.drawTriangles(c.picture, corners, 4, quad, 6);
+            cornered.drawTriangles(c.picture, separate, 6, apart, 6);
+            int worst = 0, drawnPixels = 0;
+            for (std::size_t i = 0; i < filled.getPixels().size(); ++i) {
+                worst = std::max(worst, std::abs(filled.getPixels()[i] - cornered.getPixels()[i]));
+                drawnPixels += i % 4 == 2 && cornered.getPixels()[i] != 230;
+            }
+            EXPECT_LE(worst, 1);
+            EXPECT_GT(drawnPixels, 0);
         }
-        filled.drawTriangles(c.picture, corners, 4, quad, 6);
-        cornered.drawTriangles(c.picture, separate, 6, apart, 6);
-        int worst = 0, drawnPixels = 0;
-        for (std::size_t i = 0; i < filled.getPixels().size(); ++i) {
-            worst = std::max(worst, std::abs(filled.getPixels()[i] - cornered.getPixels()[i]));
-            drawnPixels += i % 4 == 2 && cornered.getPixels()[i] != 230;
-        }
-        EXPECT_LE(worst, 1);
-        EXPECT_GT(drawnPixels, 0);
-    }
 }

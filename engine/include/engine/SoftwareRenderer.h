@@ -3,6 +3,7 @@
 #include "engine/FrameRecorder.h"
 #include "engine/Renderer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace raster {
 struct TexelPair {
     int first, second;
     unsigned weight;
+};
+// A position in 1/256 of a pixel, as graphics hardware snaps them, so that edge tests are exact.
+struct FixedPoint {
+    std::int64_t x, y;
 };
 }  // namespace raster
 
@@ -54,7 +59,12 @@ private:
     PixelRect clipArea() const;
     PixelRect drawableArea() const;
     bool uprightQuad(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices);
+    bool parallelogram(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices);
     void triangle(const Texture2D* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+    // Fills the convex outline of n (3 or 4) corners, which turn with a positive area; texture positions
+    // and, for three, colours follow the triangle of the first three.
+    void fillConvex(const Texture2D* texture, bool magnified, const Vertex* const* corners,
+                    const raster::FixedPoint* points, int n);
     static void fillRow(std::uint8_t* dst, std::size_t count, const std::uint8_t rgba[4]);
 
     const View& mView;
