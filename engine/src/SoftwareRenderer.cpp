@@ -89,6 +89,24 @@ inline Rgba8 filter(const Reader& picture, TexelPair row, TexelPair column) {
     return {mix(0), mix(1), mix(2), (alpha + 32768) >> 16};
 }
 
+// Four opaque texels, the upper pair at top and the lower at bottom, mixed by the weights of the second of
+// each pair (wx, wy in 1/256) exactly as filter mixes them, and written over dst as an opaque colour
+// replaces what is there. Red and blue are mixed side by side in the two halves of one 64-bit word, whose
+// sums never pass 2^24 each.
+inline void mixOpaque(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* bottom, unsigned wx,
+                      unsigned wy) {
+    const std::uint64_t lx = 256 - wx, ly = 256 - wy;
+    auto redBlue = [](const std::uint8_t* p) { return p[0] | (std::uint64_t{p[2]} << 32); };
+    const std::uint64_t upper = redBlue(top) * lx + redBlue(top + 4) * wx;
+    const std::uint64_t lower = redBlue(bottom) * lx + redBlue(bottom + 4) * wx;
+    const std::uint64_t mixed = upper * ly + lower * wy + ((std::uint64_t{1} << 47) | (std::uint64_t{1} << 15));
+    const std::uint64_t greenUpper = top[1] * lx + top[5] * wx, greenLower = bottom[1] * lx + bottom[5] * wx;
+    dst[0] = static_cast<std::uint8_t>(mixed >> 16);
+    dst[1] = static_cast<std::uint8_t>((greenUpper * ly + greenLower * wy + 32768) >> 16);
+    dst[2] = static_cast<std::uint8_t>(mixed >> 48);
+    dst[3] = 255;
+}
+
 // Source over what is there, in 8-bit steps as the window's blending does them.
 inline void blend(std::uint8_t* dst, Rgba8 src) {
     if (src.a == 0) return;
@@ -561,6 +579,8 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
     // each axis lie inside it: the pixels of a span whose positions stay within these.
     const bool direct = sampled && linear && sampled->wholeRgba && oneColour;
     const bool plainTint = va.color == Color4B(255, 255, 255, 255);
+    const std::uint8_t* texels = direct ? sampled->picture.pixels : nullptr;
+    const std::ptrdiff_t rowStride = direct ? sampled->down.scale : 0;
     const std::int64_t toCentre = (std::int64_t{1} << (kTexelBits - 9)) - (std::int64_t{1} << (kTexelBits - 1));
     const std::int64_t sHigh = sampled ? (static_cast<std::int64_t>(sampled->across.whole - 1) << kTexelBits) : 0;
     const std::int64_t tHigh = sampled ? (static_cast<std::int64_t>(sampled->down.whole - 1) << kTexelBits) : 0;
@@ -605,18 +625,9 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
                 inside = first + std::max(from0, from1), outside = first + std::min(to0, to1);
                 if (inside >= outside) inside = outside = end;
             }
-            for (std::int64_t i = first; i < end; ++i, dst += 4, s += ds, t += dt) {
-                if (i >= inside && i < outside) {
-                    // The same texel pairs texelPair gives there, without its wrapping and bounds.
-                    const std::int64_t qs = (s + toCentre) >> (kTexelBits - 8), qt = (t + toCentre) >> (kTexelBits - 8);
-                    const int column = static_cast<int>(qs >> 8) * sampled->across.scale;
-                    const int row = static_cast<int>(qt >> 8) * sampled->down.scale;
-                    const TexelPair across{column, column + sampled->across.scale, static_cast<unsigned>(qs & 255)};
-                    const TexelPair down{row, row + sampled->down.scale, static_cast<unsigned>(qt & 255)};
-                    const Rgba8 texel = filter(reader, down, across);
-                    blend(dst, plainTint ? texel : tinted(texel, va.color));
-                    continue;
-                }
+            // Outside [inside, outside): each pixel's texel pairs found by texelPair (wrapped, bounded), its
+            // colour mixed from the corners' where they differ.
+            auto sampledAnyhow = [&](std::int64_t i) {
                 Color4B colour = va.color;
                 if (!oneColour) {
                     const float w0 = static_cast<float>(static_cast<double>(e0 + i * weightStep[0]) * toWeight);
@@ -637,7 +648,29 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
                     src = tinted(filter(reader, row, col), colour);
                 }
                 blend(dst, src);
-            }
+            };
+            // Inside: the same texel pairs read straight; four opaque texels, the most of a picture, mixed
+            // at once, four clear ones passed over (they blend to nothing).
+            auto sampledInside = [&] {
+                const std::int64_t qs = (s + toCentre) >> (kTexelBits - 8), qt = (t + toCentre) >> (kTexelBits - 8);
+                const unsigned wx = static_cast<unsigned>(qs & 255), wy = static_cast<unsigned>(qt & 255);
+                const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(qs >> 8) * 4;
+                const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(qt >> 8) * rowStride;
+                const std::uint8_t* top = texels + row + column;
+                const std::uint8_t* bottom = top + rowStride;
+                if (plainTint && (top[3] & top[7] & bottom[3] & bottom[7]) == 255) {
+                    mixOpaque(dst, top, bottom, wx, wy);
+                } else if ((top[3] | top[7] | bottom[3] | bottom[7]) != 0) {
+                    const int across = static_cast<int>(column), down = static_cast<int>(row);
+                    const Rgba8 texel = filter(reader, TexelPair{down, down + static_cast<int>(rowStride), wy},
+                                               TexelPair{across, across + 4, wx});
+                    blend(dst, plainTint ? texel : tinted(texel, va.color));
+                }
+            };
+            std::int64_t i = first;
+            for (; i < inside; ++i, dst += 4, s += ds, t += dt) sampledAnyhow(i);
+            for (; i < outside; ++i, dst += 4, s += ds, t += dt) sampledInside();
+            for (; i < end; ++i, dst += 4, s += ds, t += dt) sampledAnyhow(i);
         }
     };
     if (sampled)
