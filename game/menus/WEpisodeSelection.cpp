@@ -227,6 +227,11 @@ void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
     }
 }
 
+void WEpisodeMoreStarsDialog::onEnter() {
+    WDialog::onEnter();
+    mCountdowns.refresh();
+}
+
 void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {
     if (button->getName() != "BTN_BUY") {
         dismiss();

@@ -62,6 +62,8 @@ class WEpisodeMoreStarsDialog : public WDialog {
 public:
     static WEpisodeMoreStarsDialog* create();
     void initWithEpisode(WEpisode* episode);
+    // Its row as of now, its button's pulse included, once on the stage.
+    void onEnter() override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:

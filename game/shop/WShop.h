@@ -52,7 +52,8 @@ void layoutRows(engine::Node* scroll, float f, RowsAt at = RowsAt::Top);
 }  // namespace WShop
 
 // The countdowns of one screen's cooling rows: "TIME" counts down while a row cools, "NO_TIME" (and
-// the button's "WAIT" look while it cools) show otherwise, as WShop::updateTimer shows them. The nodes are
+// the button's "WAIT" look while it cools) show otherwise, as WShop::updateTimer shows them; while it
+// cools, an animation of the row's buttons (a pulse that asks for a tap) stands still at its rest. The nodes are
 // found once; a countdown is drawn again only when the second it shows changes; and while a row cools, a
 // timer on the screen wakes it as each second of the clock ends, so between those the screen does nothing.
 class WRowCountdowns {
@@ -75,7 +76,8 @@ public:
         engine::ui::Text* time = nullptr;
         engine::Node* idle = nullptr;
         engine::Node* wait = nullptr;
-        int shown = -1;  // the seconds "TIME" shows; -1 before the first showing
+        std::vector<engine::Node*> buttons;  // the row's own, whose beckoning stands still while it cools
+        int shown = -1;                      // the seconds "TIME" shows; -1 before the first showing
     };
 
 private:

@@ -15,10 +15,12 @@
 #include "services/WServices.h"
 #include "shop/WInappDialog.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -107,6 +109,8 @@ WRowCountdowns::Row WRowCountdowns::Row::find(const std::string& itemId, engine:
     found.idle = WUtils::getChildByNameRecursevly(row, "NO_TIME");
     // The waiting look of the button, which stays still while a tap shakes the countdown.
     found.wait = WUtils::getChildByNameRecursevly(row, "WAIT");
+    for (engine::Node* child : row->getChildren())
+        if (dynamic_cast<engine::ui::Button*>(child)) found.buttons.push_back(child);
     return found;
 }
 
@@ -124,6 +128,15 @@ bool WRowCountdowns::Row::show(int now) {
     shown = cooling ? left : -1;
     if (idle) idle->setVisible(!cooling);
     if (wait) wait->setVisible(cooling);
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    for (engine::Node* button : buttons) {
+        if (!cooling) {
+            actions->resumeTarget(button);
+        } else if (button->getNumberOfRunningActions() > 0 && !actions->isTargetPaused(button)) {
+            actions->pauseTarget(button);
+            button->setScale(1);
+        }
+    }
     return cooling;
 }
 

@@ -8,6 +8,7 @@
 #include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WUtils.h"
+#include "data/WDataBase.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WOptionsDialog.h"
 #include "progress/WSave.h"
@@ -78,6 +79,7 @@ protected:
     // The play menu of a profile past its first run and the level's guide, with both cooldown rows cooling.
     void toMenu() {
         const std::string cooling = std::to_string(WUtils::getTime() - 60);
+        writeAsset("data/episodes/e_animals/info.txt", R"({"price":"99"})");
         std::filesystem::create_directories(mData);
         std::ofstream(mData / "user.json") << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1",)"
                                            << R"("INAPPTIME_show_ads":")" << cooling << R"(",)"
@@ -114,12 +116,14 @@ TEST_F(StillScreenTest, ShopDialogOverALevel) {
 
 TEST_F(StillScreenTest, EpisodeListWithTheMoreStarsDialog) {
     toMenu();
-    WScene* list = mGame->changeScene(WConsts::SEPISODES, "");
+    auto* list = dynamic_cast<WEpisodeSelection*>(mGame->changeScene(WConsts::SEPISODES, ""));
+    ASSERT_NE(list, nullptr);
     expectStill();  // the list itself, before its dialog holds it
-    WEpisodeMoreStarsDialog* dialog = WEpisodeMoreStarsDialog::create();
-    dialog->loadFromFile("interface/episode_selection/msg_box_more_stars.csb");
-    dialog->initWithEpisode(nullptr);
-    list->showDialog(dialog);
+    // A tap on the second episode, locked at a price beyond the balance, opens the dialog as in the game,
+    // its video button's pulse included, which stands still while the video cools.
+    list->onPlayClick(nullptr, mGame->getDataBase()->getEpisode(1));
+    auto* dialog = dynamic_cast<WEpisodeMoreStarsDialog*>(topDialogOf(list));
+    ASSERT_NE(dialog, nullptr);
     expectStill();
     EXPECT_TRUE(WUtils::getChildByNameRecursevly(dialog, "TIME")->isVisible()) << "its row cools";
 }
