@@ -15,6 +15,8 @@
 #include "engine/Event.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kFadeTime = 0.1f;
@@ -179,8 +181,16 @@ void WGamePlane::showFound() {
 
 WGameLetter* WGamePlane::selectByLetter(char16_t c) {
     if (!isVisible() || mFrozen) return nullptr;
+    // A key takes its own letter where the board has it, so that n and ñ stay two keys on a board with N and
+    // Ñ; without it, a keyboard that lacks Ñ types it as n.
+    const bool own = std::any_of(mLetters.begin(), mLetters.end(), [c](const WGameLetter* tile) {
+        return WLetterCase::sameLetter(tile->getLetter(), c);
+    });
+    const char16_t key = WLetterCase::toUpper(c);
     for (WGameLetter* tile : mLetters) {
-        if (!tile->isInWord() && WLetterCase::sameLetter(tile->getLetter(), c)) {
+        const bool match =
+            own ? WLetterCase::sameLetter(tile->getLetter(), c) : WLetterCase::plainLetter(tile->getLetter()) == key;
+        if (!tile->isInWord() && match) {
             tap(tile);
             return tile;
         }

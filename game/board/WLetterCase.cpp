@@ -15,4 +15,19 @@ char16_t toUpper(char16_t c) {
 
 bool sameLetter(char16_t a, char16_t b) { return toUpper(a) == toUpper(b); }
 
+char16_t plainLetter(char16_t c) {
+    switch (const char16_t upper = toUpper(c)) {
+        case u'Ä':
+        case u'Å':
+        case u'Æ': return u'A';
+        case u'Ö':
+        case u'Ø': return u'O';
+        case u'Ü': return u'U';
+        case u'Ç': return u'C';
+        case u'Ñ': return u'N';
+        case u'Й': return u'И';
+        default: return upper;
+    }
+}
+
 }  // namespace WLetterCase

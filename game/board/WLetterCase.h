@@ -7,5 +7,8 @@ namespace WLetterCase {
 // comes back as it is.
 char16_t toUpper(char16_t c);
 bool sameLetter(char16_t a, char16_t b);
+// The capital a keyboard without the letter types in its place: the plain letter under a letter that a game
+// language keeps apart (Ä, Å, Æ: A; Ö, Ø: O; Ü: U; Ç: C; Ñ: N; Й: И), else the letter's own capital.
+char16_t plainLetter(char16_t c);
 
 }  // namespace WLetterCase

@@ -255,6 +255,37 @@ TEST_F(LevelTest, KeyboardTypesLettersAndTakesTheLastOneBack) {
     EXPECT_EQ(mScene->getCompleteWords(), 1);
 }
 
+// A keyboard may lack a letter a language keeps apart: on a board without the plain letter its key types the
+// kept one (n for Ñ), while a board with both takes each key for its own letter.
+TEST_F(LevelTest, TypingAPlainLetterPlacesTheKeptLetterTheBoardHasInstead) {
+    writeAsset("data/episodes/e_nature/data.txt",
+               "$es\r\nAÑOS\r\n@@\r\nNIÑOS\r\n@@\r\n$de\r\nÄÖÜS\r\n@@\r\n$sv\r\nÅÖLS\r\n@@\r\n$no\r\nÆØLS\r\n@@\r\n"
+               "$pt\r\nÇAOS\r\n@@\r\n$ru\r\nЙОДА\r\n@@\r\nИЙОН\r\n@@\r\n");
+    openLevel(0, false, "es");
+    const struct {
+        const char* lang;
+        int level;
+        const char* typed;
+        const char16_t* row;
+    } cases[] = {
+        {"es", 0, "an", u"AÑ__"}, {"es", 1, "nin", u"NI___"}, {"es", 1, "niñ", u"NIÑ__"}, {"de", 0, "aou", u"ÄÖÜ_"},
+        {"sv", 0, "ao", u"ÅÖ__"}, {"no", 0, "ao", u"ÆØ__"},   {"pt", 0, "c", u"Ç___"},    {"ru", 0, "и", u"Й___"},
+        {"ru", 1, "ии", u"И___"}, {"ru", 1, "ий", u"ИЙ__"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.typed);
+        mGame->changeScene(WConsts::SEPISODES, "");  // the level screen is entered anew
+        mDriver->advance(0.5f);
+        mGame->setLang(c.lang);
+        ASSERT_TRUE(mGame->openLevel("e_nature", c.level));
+        mDriver->advance(1.0f);
+        mScene = dynamic_cast<WGameScene*>(mGame->getCurrentScene());
+        ASSERT_NE(mScene, nullptr);
+        mDriver->typeText(c.typed);
+        EXPECT_EQ(mScene->getPlane()->getWord(), c.row);
+    }
+}
+
 TEST_F(LevelTest, RateDialogLightsTheStarsUpToTheTappedOne) {
     openLevel();
     WRateDialog::show();
