@@ -84,6 +84,9 @@ const IntervalCase kIntervalCases[] = {
 };
 // clang-format on
 
+// The case's name, so a test's name (which carries the printed parameter) is the same in every build.
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.name; }
+
 class IntervalActions : public ExactFrameTest, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalActions, ReachTheirEndStateExactlyAfterTheirDuration) {
@@ -139,6 +142,9 @@ const CompositeCase kCompositeCases[] = {
     {"empty sequence", [] { return Sequence::create({}); }, 0, 0.1f},
 };
 // clang-format on
+
+// The case's name, so a test's name (which carries the printed parameter) is the same in every build.
+void PrintTo(const CompositeCase& c, std::ostream* os) { *os << c.name; }
 
 class CompositeActions : public ExactFrameTest, public ::testing::WithParamInterface<CompositeCase> {};
 

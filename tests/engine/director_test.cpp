@@ -152,6 +152,9 @@ const TransitionCase kTransitions[] = {
     {"Fade", [](float d, Scene* in) { return TransitionFade::create(d, in, Color3B::black()); }, 0.4f},
 };
 
+// The case's name, so a test's name (which carries the printed parameter) is the same in every build.
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
 class Transitions : public DirectorTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(Transitions, HandTheStageOverAfterTheirDurationWithInputOff) {

@@ -38,6 +38,9 @@ void configure(Node* node, const TransformCase& c) {
     node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
 }
 
+// The case's name, so a test's name (which carries the printed parameter) is the same in every build.
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+
 class TransformTable : public EngineTest, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(TransformTable, MapsLocalPointsAndBack) {

@@ -168,6 +168,9 @@ const SaveTroubleCase kSaveTroubles[] = {
      "Не читается"},
 };
 
+// The case's name, so a test's name (which carries the printed parameter) is the same in every build.
+void PrintTo(const SaveTroubleCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveTroubleTest : public SaveTest, public ::testing::WithParamInterface<SaveTroubleCase> {
 protected:
     // Every path below the data folder with the contents of its files.
