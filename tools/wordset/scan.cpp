@@ -1,4 +1,5 @@
-// wordscan LANG SET.words WORDS_DIR TABLE.txt [filter options] [--not-words LIST]... LIST...
+// wordscan LANG SET.words WORDS_DIR TABLE.txt [filter options] [--not-words LIST]... [--fail-above PERCENT]
+//          LIST...
 //
 // How often a shipped board refuses a real word: deals every word of the language's levels and time
 // attack (the readable sources in WORDS_DIR) onto kDealsPerWord boards, its decoys drawn as the game
@@ -7,8 +8,9 @@
 // wrong: it is in neither the game's own words nor the set. Entries are taken by the rules that build the
 // sets (WordFilter.h, with the same options), so names, abbreviations and the offensive words left out on
 // purpose are not counted; nor are the entries of a --not-words list (SCOWL's abbreviations, which
-// Debian's English lists hold among their words). Prints one line of figures and the refused words met most often, each
-// with the first board it was met on (the word asked: the board's tiles in order).
+// Debian's English lists hold among their words). Prints one line of figures and the refused words met
+// most often, each with the first board it was met on (the word asked: the board's tiles in order). With
+// --fail-above, exits with 1 when a greater share of the boards refuses a real word.
 
 #include "WordFilter.h"
 #include "contentgen/Catalog.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -88,7 +91,9 @@ void forEachChoice(const std::vector<std::pair<char16_t, int>>& letters, std::si
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: wordscan LANG SET.words WORDS_DIR TABLE.txt %s [--not-words LIST]... LIST...\n",
+    std::fprintf(stderr,
+                 "usage: wordscan LANG SET.words WORDS_DIR TABLE.txt %s [--not-words LIST]... [--fail-above PERCENT] "
+                 "LIST...\n",
                  wordset::kFilterUsage.data());
     return 2;
 }
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
     const std::string setPath = argv[2], wordsDir = argv[3], tablePath = argv[4];
     wordset::FilterOptions options;
     std::vector<wordset::WordList> lists, notWordLists;
+    double failAbove = 100;
     std::string error;
     for (int i = 5; i < argc; ++i) {
         if (wordset::parseFilterOption(i, argc, argv, options, error)) continue;
@@ -113,6 +119,11 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[i]) == "--not-words") {
             if (++i == argc) return usage();
             notWordLists.push_back(wordset::parseWordList(argv[i]));
+        } else if (std::string_view(argv[i]) == "--fail-above") {
+            if (++i == argc) return usage();
+            char* end = nullptr;
+            failAbove = std::strtod(argv[i], &end);
+            if (end == argv[i] || *end != '\0') return usage();
         } else {
             lists.push_back(wordset::parseWordList(argv[i]));
         }
@@ -223,11 +234,11 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::u16string, std::pair<int, std::u16string>>> often(met.begin(), met.end());
     std::stable_sort(often.begin(), often.end(),
                      [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    const double percent = boards ? 100.0 * static_cast<double>(refusing) / static_cast<double>(boards) : 0.0;
     std::printf(
         "wordscan: %s: %zu boards, %zu refuse a real word (%.2f %%); %zu real words refused, %zu of them on a "
         "board; %zu offensive words on the leave-out list\n",
-        lang.c_str(), boards, refusing, boards ? 100.0 * static_cast<double>(refusing) / boards : 0.0, refusedWords,
-        met.size(), filter->leftOutCount());
+        lang.c_str(), boards, refusing, percent, refusedWords, met.size(), filter->leftOutCount());
     std::string examples;
     for (std::size_t i = 0; i < often.size() && i < kExamples; ++i) {
         examples += (i ? ", " : "") + toUtf8(often[i].first) + " (" + std::to_string(often[i].second.first) +
@@ -241,6 +252,10 @@ int main(int argc, char** argv) {
     if (!letters.empty()) {
         std::printf("wordscan: %s: entries with a letter the tiles lack, passed over: %s\n", lang.c_str(),
                     letters.c_str());
+    }
+    if (percent > failAbove) {
+        std::printf("wordscan: %s: more than %g %% of the boards refuse a real word\n", lang.c_str(), failAbove);
+        return 1;
     }
     return 0;
 }
