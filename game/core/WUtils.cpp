@@ -292,6 +292,15 @@ void centreSideBySide(engine::ui::Text* first, engine::ui::Text* second, float c
     second->setPositionX(second->getPositionX() + start + (right[0] - left[0]) + gap - left[1]);
 }
 
+void placeAfter(const engine::ui::Text* first, engine::ui::Text* second, float gap) {
+    float left[2] = {};
+    float right[2] = {};
+    if (first == nullptr || second == nullptr || !inkSpan(first, left[0], right[0]) ||
+        !inkSpan(second, left[1], right[1]))
+        return;
+    second->setPositionX(second->getPositionX() + right[0] + gap - left[1]);
+}
+
 namespace {
 
 struct DecodedPicture {

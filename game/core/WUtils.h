@@ -102,6 +102,8 @@ void stackFromTop(engine::ui::ScrollView* scroll, const std::vector<engine::Node
 // together centred on centreX (the parent's coordinates). Measures the pictures of their texts: call it
 // when a text changes, not every frame. A text that draws nothing leaves both where they are.
 void centreSideBySide(engine::ui::Text* first, engine::ui::Text* second, float centreX, float gap);
+// Moves the second text sideways so that its ink starts gap after the first's ends (texts of one parent).
+void placeAfter(const engine::ui::Text* first, engine::ui::Text* second, float gap);
 
 // The picture at url, from the engine's cache of web pictures or downloaded (decoded on the HTTP worker,
 // scaled to fit WConsts::avatarMaxSide); callback runs on the main thread, and never when the download

@@ -197,6 +197,16 @@ void WGameScene::onWin() {
     }
     auto* crownText = WUtils::getChild<ui::Text>(dialog, "CROWN_SCORE", true);
     if (crownText) crownText->setString(std::to_string(total));
+    if (auto* gain = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(dialog, "CROWN_GAIN"))) {
+        gain->setVisible(firstWin && crowns > 0);
+        gain->setString("+" + std::to_string(crowns));
+        if (crownText && gain->isVisible()) {
+            // Beside the total the count-up ends on.
+            crownText->setString(std::to_string(WUtils::addSaturated(total, crowns)));
+            WUtils::placeAfter(crownText, gain, 18);
+            crownText->setString(std::to_string(total));
+        }
+    }
     if (firstWin) {
         if (crownText) {
             // The count-up: after 1.5 s, ten steps of 0.07 s to the new total.
@@ -212,6 +222,13 @@ void WGameScene::onWin() {
         user->addCrownScore(crowns);
     }
     showDialog(dialog);
+    // Three grey stars under "Well done!" read as a fault: a win with none says why (after the dialog's
+    // texts have been put in the language, which would write the title back).
+    if (stars == 0) {
+        const std::string why = game->getDataBase()->localizate("LOC_WIN_OUT_OF_TIME");
+        auto* title = WUtils::getChild<ui::Text>(dialog, "LOC_WIN_TITLE", true);
+        if (title && !why.empty()) title->setString(why);
+    }
     onInterstitialShow(true);
     if (WDailyQuestsManager* quests = game->getDailyQuestsManager()) quests->sendEvent(WDailyEvent::LevelPass, 1);
 

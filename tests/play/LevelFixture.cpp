@@ -26,6 +26,8 @@ LevelFixture::LevelFixture() {
                              {"LOC_PLAY", "PLAY"},
                              {"LOC_LAPY", "LAPY"},
                              {"LOC_BTN_CONTINUE", "Continue"},
+                             {"LOC_WIN_TITLE", "Well done!"},
+                             {"LOC_WIN_OUT_OF_TIME", "Out of time"},
                              {"LOC_GAME_TIME_UP", "Out of time, carry on"}});
 }
 

@@ -123,6 +123,15 @@ TEST_F(LevelTest, StarsByTheTimeLeftAndCrownsOnTheFirstWinOnly) {
             shown += WUtils::getChild<ui::Button>(win, "STAR" + std::to_string(i), true)->isEnabled();
         EXPECT_EQ(shown, c.stars) << c.left << " s left";
         EXPECT_NE(sent("level_complete").back().find("\"stars_count\":" + std::to_string(c.stars)), std::string::npos);
+        EXPECT_EQ(WUtils::getChild<ui::Text>(win, "LOC_WIN_TITLE", true)->getString(),
+                  c.stars == 0 ? "Out of time" : "Well done!")
+            << c.left << " s left";
+        // The crowns of this level beside the total, on the first win only (5 for level 0).
+        auto* gain = WUtils::getChild<ui::Text>(win, "CROWN_GAIN", true);
+        EXPECT_EQ(gain->isVisible(), &c == &cases[0]) << c.left << " s left";
+        if (gain->isVisible()) {
+            EXPECT_EQ(gain->getString(), "+5");
+        }
         mScene->getDialogManager()->dismissAll();
     }
     WUser* user = mGame->getUser();
