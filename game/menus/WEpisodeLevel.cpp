@@ -44,6 +44,11 @@ void WEpisodeLevelMark::initMark(WEpisode* episode, int level) {
     mXNode->setPosition(size.width / 2, size.height / 2);
     mEpisode = episode;
     mLevel = level;
+    // Both looks carry the level's number, counted from 1 as the player counts.
+    for (Node* look : {mFlagNode, mXNode}) {
+        if (auto* number = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(look, "NUMBER")))
+            number->setString(std::to_string(level + 1));
+    }
     updateState();
     syncWtithSave();
 }
@@ -59,7 +64,9 @@ void WEpisodeLevelMark::syncWtithSave() {
     if (mFlagNode == nullptr || mXNode == nullptr) return;
     mFlagNode->setVisible(mState == Complete);
     mXNode->setVisible(mState != Complete);
-    if (Node* lock = WUtils::getChildByNameRecursevly(mXNode, "LOCK")) lock->setVisible(mState != Current);
+    for (const char* name : {"LOCK", "LOCK_BADGE"}) {
+        if (Node* lock = WUtils::findOptionalChild(mXNode, name)) lock->setVisible(mState != Current);
+    }
     if (mState != Complete) return;
     for (int i = 0; i < 3; ++i) {
         if (auto* star = WUtils::getChild<ui::Button>(mFlagNode, "STAR" + std::to_string(i), true))

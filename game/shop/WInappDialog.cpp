@@ -4,6 +4,7 @@
 #include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "progress/WProduct.h"
+#include "screens/WScene.h"
 
 #include "engine/Sprite.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@ WInappDialog* WInappDialog::create() { return createObject<WInappDialog>(); }
 
 void WInappDialog::initByProduct(WProduct* product, int amount) {
     if (product == nullptr) return;
+    mEnergy = dynamic_cast<WProductEnergy*>(product) != nullptr;
     WDataBase* data = WGame::getGame()->getDataBase();
     if (auto* name = WUtils::getChild<ui::Text>(this, "NAME", true))
         name->setString(data->localizate(product->getName()));
@@ -26,6 +28,7 @@ void WInappDialog::initByProduct(WProduct* product, int amount) {
 }
 
 void WInappDialog::initByDaily(WProduct* product, int energy, int crown) {
+    mEnergy = energy > 0;
     WDataBase* data = WGame::getGame()->getDataBase();
     if (auto* name = WUtils::getChild<ui::Text>(this, "NAME", true); name && product)
         name->setString(data->localizate(product->getName()));
@@ -34,4 +37,8 @@ void WInappDialog::initByDaily(WProduct* product, int energy, int crown) {
         crowns->setString("+" + std::to_string(crown));
 }
 
-void WInappDialog::onButtonClicked(ui::Button*) { dismiss(); }
+void WInappDialog::onButtonClicked(ui::Button*) {
+    const bool energy = mEnergy;
+    dismiss();
+    if (energy) WScene::updateUserCurrency(true);
+}

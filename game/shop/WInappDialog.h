@@ -14,6 +14,10 @@ public:
     void initByProduct(WProduct* product, int amount);
     // Name, "+energy" and "+crowns" of a daily-quest reward.
     void initByDaily(WProduct* product, int energy, int crown);
-    // Any button closes the message.
+    // Any button closes the message; a gift of energy then lands on the screen's energy counter, which
+    // pulses again now that the message no longer hides it.
     void onButtonClicked(engine::ui::Button* button) override;
+
+private:
+    bool mEnergy = false;  // the reward shown is energy
 };

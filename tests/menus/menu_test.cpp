@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 
@@ -184,6 +185,18 @@ TEST_F(MenuTest, MapMarksAndCursorFollowTheWins) {
     go<WGameScene>(WConsts::SMAIN_GAME);
     go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
     EXPECT_EQ(states(), "CCN");
+    // Every mark shows its level's number, counted from 1, in whichever look it shows.
+    for (std::size_t i = 0; i < map->getMarks().size(); ++i) {
+        std::string shown;
+        const std::function<void(Node*)> visit = [&](Node* node) {
+            if (!node->isVisible()) return;
+            auto* number = dynamic_cast<ui::Text*>(node);
+            if (number != nullptr && number->getName() == "NUMBER") shown += number->getString() + ";";
+            for (Node* child : node->getChildren()) visit(child);
+        };
+        visit(map->getMarks()[i]);
+        EXPECT_EQ(shown, std::to_string(i + 1) + ";") << "mark " << i;
+    }
     WEpisodeLevelMark* won = map->getMarks()[0];
     int lit = 0;
     for (int i = 0; i < 3; ++i) lit += WUtils::getChild<ui::Button>(won, "STAR" + std::to_string(i), true)->isEnabled();
@@ -402,6 +415,18 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     tapNode(WUtils::getChildByNameRecursevly(bonus, "BTN_OK"));
     EXPECT_EQ(user()->getIntData(WSave::Energy), energy + 4);
     EXPECT_EQ(user()->getIntData(WSave::DailyBonusIndex), 1);
+    // The gift lands on the menu's energy pill, which pulses once the reward message is closed.
+    auto* message = dynamic_cast<WInappDialog*>(topDialog());
+    ASSERT_NE(message, nullptr);
+    Node* pill = WUtils::getChildByNameRecursevly(mGame->getCurrentScene(), "ENERGY_NODE");
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(text(pill, "ENERGY_COUNT"), std::to_string(energy + 4));
+    mDriver->advance(1.0f);
+    ASSERT_EQ(pill->getNumberOfRunningActions(), 0u);
+    mDriver->advance(0.5f);
+    tapNode(WUtils::getChildByNameRecursevly(message, "BTN_OK"));
+    EXPECT_EQ(topDialog(), nullptr);
+    EXPECT_GT(pill->getNumberOfRunningActions(), 0u) << "the pill pulses in sight";
     mGame->getCurrentScene()->getDialogManager()->dismissAll();
     WDailyBonusDialog::checkAndShow();
     EXPECT_EQ(topDialog(), nullptr) << "not twice on one UTC day";
