@@ -1,4 +1,5 @@
 // Progress that cannot be saved: the last good file stays, the player hears of it once, in their language.
+#include "FullDisk.h"
 #include "GameFixture.h"
 
 #include "core/WUtils.h"
@@ -15,14 +16,12 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,29 +35,6 @@ std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Files of this process cannot grow past a few bytes while it lives: every write of the save then fails
-// half way, as on a full disk, and that works for root too.
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &mBefore);
-        mSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = mBefore;
-        tiny.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, mSignal);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit mBefore{};
-    void (*mSignal)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -111,7 +87,7 @@ TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNe
 
     ASSERT_TRUE(lines.empty());
     {
-        FullDisk full;
+        testsupport::FullDisk full;
         for (int energy = 8; energy < 12; ++energy) {
             user()->setEnergy(energy);
             mDriver->step();
@@ -139,7 +115,7 @@ TEST_F(SaveTest, FullDiskKeepsTheLastGoodSaveTellsThePlayerOnceAndRetriesAtTheNe
 
     // Full once more after a save that worked: that is news, and the player hears it again.
     {
-        FullDisk full;
+        testsupport::FullDisk full;
         user()->setEnergy(13);
         mDriver->step(2);
     }
@@ -191,7 +167,7 @@ TEST_P(SaveTroubleTest, ThePlayerIsToldWhatKeepsTheProgressFromBeingSaved) {
     ::alarm(0);
     const auto before = dataOnDisk();
     {
-        std::optional<FullDisk> full;
+        std::optional<testsupport::FullDisk> full;
         if (c.fullDisk) full.emplace();
         user()->setEnergy(7);
         mDriver->step(2);

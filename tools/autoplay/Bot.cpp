@@ -106,6 +106,8 @@ bool Bot::play(int levels) {
 bool Bot::step() {
     WGame* game = WGame::getGame();
     if (game == nullptr || game->getCurrentScene() == nullptr) return false;
+    // A message may come over anything, a guide or the win dialog among them: it is answered first.
+    if (answerMessage()) return true;
     if (handleTutorial()) return true;
     if (handleDialogs()) return true;
     WScene* scene = game->getCurrentScene();
@@ -363,6 +365,26 @@ bool Bot::handleTutorial() {
     return false;
 }
 
+bool Bot::answerMessage() {
+    WScene* scene = WGame::getGame()->getCurrentScene();
+    const auto& dialogs = scene->getDialogManager()->getDialogs();
+    if (dialogs.empty()) return false;
+    WDialog* top = dialogs.back();
+    if (dynamic_cast<WOkDialog*>(top) == nullptr && dynamic_cast<WYesNoDialog*>(top) == nullptr) return false;
+    wait(0.5f);  // the pop-in, and time to read
+    shot("message");
+    ++mMessages;
+    // A question is answered no: the bot plays on as it was.
+    for (const char* button : {"BTN_OK", "BTN_NO"}) {
+        if (tapNode(WUtils::getChildByNameRecursevly(top, button))) {
+            wait(0.3f);
+            return true;
+        }
+    }
+    top->dismiss();
+    return true;
+}
+
 bool Bot::handleDialogs() {
     WScene* scene = WGame::getGame()->getCurrentScene();
     const auto& dialogs = scene->getDialogManager()->getDialogs();
@@ -370,7 +392,8 @@ bool Bot::handleDialogs() {
     WDialog* top = dialogs.back();
     wait(0.5f);  // the pop-in
     auto* level = dynamic_cast<WGameScene*>(scene);
-    if (level && level->isComplete()) {
+    auto* levelDialog = dynamic_cast<WGameDialog*>(top);
+    if (level && level->isComplete() && levelDialog != nullptr && !levelDialog->isPause()) {
         wait(2.0f);  // the stars and the crown count-up
         shot("win_dialog");
         LevelResult result;

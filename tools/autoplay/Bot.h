@@ -44,6 +44,8 @@ public:
     const std::vector<LevelResult>& results() const { return mResults; }
     int wordsPlayed() const { return mWords; }
     const std::string& stuckReason() const { return mStuck; }
+    // Message boxes met and answered.
+    int messagesAnswered() const { return mMessages; }
     // Called with each finished level.
     std::function<void(const LevelResult&)> onLevel;
     // Called with the count of words met so far, each time a new word comes on the board.
@@ -71,6 +73,8 @@ private:
     bool tapEpisode(class WEpisodeSelection* list, int index);
     // Taps the free tiles of a board that spell the word, one tap per step.
     bool spellOn(class WGamePlane* plane, const std::u16string& word);
+    // Answers a message box on top of the current screen; false when there is none.
+    bool answerMessage();
     bool handleTutorial();
     bool handleDialogs();
     void wait(float seconds) { mDriver.advance(seconds); }
@@ -83,6 +87,7 @@ private:
     std::vector<std::string> mShots;
     std::string mStuck;
     int mWords = 0;
+    int mMessages = 0;
     unsigned long mRandom;
     bool mPausedOnce = false;
     bool mShopOnce = false;
