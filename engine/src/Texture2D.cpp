@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 // Refuses absurd sizes before allocating; no picture of the game comes near this.
 constexpr int kMaxImageSide = 8192;
+// The most pixels a picture that cannot be scaled down row by row is decoded with, whatever it is
+// shown at: 16 MiB of RGBA.
+constexpr std::uint64_t kMaxWholePixels = 2048u * 2048u;
 }  // namespace
 
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -235,10 +238,14 @@ Streamed decodePngFitted(const std::uint8_t* data, std::size_t size, int maxSide
     return Streamed::Done;
 }
 
-// The size a PNG says it has, without decoding it; false when the bytes are not a PNG.
-bool pngSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+// The size a PNG says it has and whether it is interlaced, without decoding it; false when the bytes are
+// not a PNG.
+bool pngHeader(const std::uint8_t* data, std::size_t size, int& width, int& height, bool& interlaced) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data == nullptr || size < 24 || std::memcmp(data, signature, 8) != 0) return false;
+    // The header chunk comes first: length, "IHDR", width, height, depth, colour, compression, filter,
+    // interlace.
+    if (data == nullptr || size < 29 || std::memcmp(data, signature, 8) != 0) return false;
+    interlaced = data[28] != 0;
     const auto be32 = [&](std::size_t at) {
         return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
                (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
@@ -264,7 +271,16 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, int maxSide, int& w
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
     int pngW = 0, pngH = 0;
-    const bool large = pngSize(data, size, pngW, pngH) && (pngW > maxSide || pngH > maxSide);
+    bool interlaced = false;
+    const bool png = pngHeader(data, size, pngW, pngH, interlaced);
+    // An interlaced picture sends its rows in passes, so it is decoded whole: all its pixels at once. One
+    // that claims far more than it is shown at is refused before anything is allocated (a 68-byte file
+    // may claim 8192 x 8192, a quarter of a gigabyte).
+    const std::uint64_t shown = static_cast<std::uint64_t>(maxSide) * static_cast<std::uint64_t>(maxSide);
+    if (png && interlaced &&
+        static_cast<std::uint64_t>(pngW) * static_cast<std::uint64_t>(pngH) > std::max(shown, kMaxWholePixels))
+        return false;
+    const bool large = png && (pngW > maxSide || pngH > maxSide);
     const Streamed streamed = large ? decodePngFitted(data, size, maxSide, w, h, pixels) : Streamed::Whole;
     bool ok = streamed == Streamed::Done;
     if (isJpeg(data, size))

@@ -7,6 +7,7 @@
 #include "LocalHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace engine;
 
@@ -176,3 +179,101 @@ TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
 }
 
 }  // namespace
+
+namespace {
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    const auto be32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    };
+    be32(static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    png += body;
+    be32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// An interlaced RGBA picture of the size given, all transparent; with `pixels` false its data holds
+// nothing at all, so a few dozen bytes claim the whole size.
+std::string interlacedPng(std::uint32_t width, std::uint32_t height, bool pixels) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((v >> shift) & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x01", 5);  // 8 bits, RGBA, deflate, no filter, Adam7
+    appendChunk(png, "IHDR", header);
+    // Adam7's seven passes, each a picture of its own rows with a filter byte in front of each row.
+    std::size_t raw = 0;
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& p : passes) {
+        const std::size_t w = width > static_cast<std::uint32_t>(p[0]) ? (width - p[0] + p[2] - 1) / p[2] : 0;
+        const std::size_t h = height > static_cast<std::uint32_t>(p[1]) ? (height - p[1] + p[3] - 1) / p[3] : 0;
+        if (w > 0 && h > 0) raw += h * (1 + w * 4);
+    }
+    const std::string rows(pixels ? raw : 0, '\0');
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    packed.resize(size);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+long peakResidentKb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// An interlaced picture cannot be scaled down row by row as it arrives, so all of it is decoded at once;
+// one that claims far more than an avatar is shown at is refused from its header. The 68-byte picture
+// that claims 8192 x 8192 once made the download thread take a quarter of a gigabyte.
+TEST_F(HttpTest, InterlacedPicturesAreDecodedOnlyWhenTheirSizeIsSane) {
+    struct Case {
+        const char* path;
+        std::string body;
+        int width;  // of the decoded picture; 0: refused
+    };
+    const Case cases[] = {
+        {"/bomb.png", interlacedPng(8192, 8192, false), 0},
+        {"/large.png", interlacedPng(3000, 3000, true), 0},
+        {"/fair.png", interlacedPng(1200, 600, true), 512},
+        {"/small.png", interlacedPng(40, 30, true), 40},
+    };
+    ASSERT_LT(cases[0].body.size(), 80u);
+    std::map<std::string, testsupport::LocalHttpServer::Reply> routes;
+    for (const Case& c : cases) routes[c.path] = {200, c.body};
+    testsupport::LocalHttpServer pictures{routes};
+
+    struct Decoded {
+        int width = 0;
+    };
+    HttpClient::Prepare<Decoded> prepare = [](const HttpResponse& reply) -> std::unique_ptr<Decoded> {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        if (!decodeImage(reply.body.data(), reply.body.size(), 512, w, h, rgba)) return nullptr;
+        return std::make_unique<Decoded>(Decoded{w});
+    };
+    const long before = peakResidentKb();
+    std::map<std::string, int> got;
+    for (const Case& c : cases) {
+        Director::getInstance()->getHttpClient()->get<Decoded>(
+            pictures.url(c.path), "", prepare,
+            [&got, path = std::string(c.path)](const HttpResponse&, std::unique_ptr<Decoded> result) {
+                got[path] = result ? result->width : 0;
+            });
+    }
+    for (int i = 0; i < 1000 && got.size() < std::size(cases); ++i) {
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (const Case& c : cases) EXPECT_EQ(got[c.path], c.width) << c.path;
+    // The fair one needs 1200 x 600 x 4 bytes, under 3 MB, while it is decoded; the bomb alone once took 256 MiB.
+    EXPECT_LT(peakResidentKb() - before, 40 * 1024) << "peak grew by " << (peakResidentKb() - before) << " KiB";
+}

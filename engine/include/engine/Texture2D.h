@@ -87,8 +87,9 @@ bool decodeJpeg(const std::uint8_t* data, std::size_t size, int& width, int& hei
 // Decodes a PNG into straight-alpha RGBA; false when the bytes are not a readable PNG.
 bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height, std::vector<std::uint8_t>& rgba);
 // Decodes a PNG or a JPEG, told apart by their first bytes, scaled down if need be (keeping its shape) so
-// that neither side exceeds maxSide; false for anything else. Touches no engine state, so any thread may
-// call it.
+// that neither side exceeds maxSide; false for anything else. An interlaced PNG cannot be scaled down
+// row by row and is refused, from its header, when it has more pixels than a maxSide square or 2048 x 2048.
+// Touches no engine state, so any thread may call it.
 bool decodeImage(const std::uint8_t* data, std::size_t size, int maxSide, int& width, int& height,
                  std::vector<std::uint8_t>& rgba);
 // Scales straight-alpha RGBA down, keeping its shape, so that neither side exceeds maxSide: each new
