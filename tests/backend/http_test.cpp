@@ -168,6 +168,26 @@ TEST(HttpStall, AStalledTransferGivesUpAndTheNextOneGoesThrough) {
     EXPECT_TRUE(got["/pic.png"].succeeded);
 }
 
+// A sender just above the slow-transfer floor is cut off by the bound on a reply's time: at 300 bytes a
+// second this 4,500-byte reply would take 15 s, and once held the one worker for all of it.
+TEST(HttpTrickle, AReplyThatTakesTooLongGivesUpAndTheNextOneGoesThrough) {
+    HeadlessDriver driver;
+    testsupport::LocalHttpServer server{
+        {{"/trickle", {200, std::string(4500, 'x'), false, 300}}, {"/pic.png", {200, smallPng()}}}};
+    HttpClient http(*Director::getInstance()->getScheduler());
+    std::map<std::string, HttpResponse> got;
+    for (const char* path : {"/trickle", "/pic.png"})
+        http.get(server.url(path), "", [&got, path](const HttpResponse& reply) { got[path] = reply; });
+    for (int i = 0; i < 3000 && got.size() < 2; ++i) {
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got["/trickle"].succeeded);
+    EXPECT_TRUE(got["/trickle"].body.empty());
+    EXPECT_TRUE(got["/pic.png"].succeeded);
+}
+
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
     bool called = false;
     HttpClient* http = Director::getInstance()->getHttpClient();

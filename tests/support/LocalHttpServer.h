@@ -2,14 +2,18 @@
 
 // A small HTTP server on 127.0.0.1 for tests: it answers GET requests for the paths it was given with
 // their status and body, anything else with 404, one connection at a time, and counts the requests. A
-// stalling reply sends its headers and half its body, then holds the connection open until the server goes.
+// stalling reply sends its headers and half its body, then holds the connection open until the server goes;
+// a trickling one sends its body a little at a time.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +27,7 @@ public:
         int status = 200;
         std::string body;
         bool stall = false;
+        int bytesPerSecond = 0;  // above 0: the body trickles out at this rate, in tenths of a second
     };
 
     explicit LocalHttpServer(std::map<std::string, Reply> routes) : mRoutes(std::move(routes)) {
@@ -48,6 +53,11 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
+    // What a path answers from the next request on.
+    void setReply(const std::string& path, Reply reply) {
+        std::lock_guard<std::mutex> lock(mRoutesLock);
+        mRoutes[path] = std::move(reply);
+    }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(mPort) + path; }
     int requests() const { return mRequests.load(); }
 
@@ -63,13 +73,23 @@ private:
             Reply reply{404, "nope"};
             if (request.rfind("GET ", 0) == 0) {
                 const std::string path = request.substr(4, request.find(' ', 4) - 4);
+                std::lock_guard<std::mutex> lock(mRoutesLock);
                 if (auto it = mRoutes.find(path); it != mRoutes.end()) reply = it->second;
             }
             const std::string text =
                 "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Error") +
                 "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                (reply.stall ? reply.body.substr(0, reply.body.size() / 2) : reply.body);
+                (reply.stall                ? reply.body.substr(0, reply.body.size() / 2)
+                 : reply.bytesPerSecond > 0 ? std::string()
+                                            : reply.body);
             ::send(client, text.data(), text.size(), MSG_NOSIGNAL);
+            // Until the body is out, the client gives up or the server goes.
+            const std::size_t piece = std::max(1, reply.bytesPerSecond / 10);
+            for (std::size_t sent = 0; reply.bytesPerSecond > 0 && sent < reply.body.size() && !mStop; sent += piece) {
+                const std::string part = reply.body.substr(sent, piece);
+                if (::send(client, part.data(), part.size(), MSG_NOSIGNAL) < 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
             if (reply.stall)
                 mHeld.push_back(client);
             else
@@ -77,6 +97,7 @@ private:
         }
     }
 
+    std::mutex mRoutesLock;
     std::map<std::string, Reply> mRoutes;
     int mSocket = -1;
     int mPort = 0;

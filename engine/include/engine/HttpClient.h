@@ -37,10 +37,11 @@ public:
     using PreparedCallback = std::function<void(const HttpResponse&, std::unique_ptr<T>)>;
 
     // When a transfer gives up. One worker serves every request in turn, so a server that stalls must
-    // not hold it long: below lowSpeedBytes a second for lowSpeedSeconds, the transfer fails.
+    // not hold it long: below lowSpeedBytes a second for lowSpeedSeconds, the transfer fails, and so does
+    // one that trickles just above that for longer than totalSeconds (the game fetches small pictures).
     struct Limits {
         long connectSeconds = 10;
-        long totalSeconds = 30;
+        long totalSeconds = 10;
         long lowSpeedBytes = 256;
         long lowSpeedSeconds = 5;
     };
