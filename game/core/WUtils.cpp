@@ -320,7 +320,8 @@ std::unique_ptr<DecodedPicture> decodeAvatar(const engine::HttpResponse& reply) 
 
 }  // namespace
 
-void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback) {
+void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback,
+                         std::function<void()> failed) {
     engine::Director* director = engine::Director::getInstance();
     if (engine::Texture2D* kept = director->getTextureCache()->getWebTexture(url)) {
         if (callback) callback(kept);
@@ -328,14 +329,16 @@ void requestTextureAsync(const std::string& url, std::function<void(engine::Text
     }
     director->getHttpClient()->get<DecodedPicture>(
         url, "TextureUrl", decodeAvatar,
-        [url, callback = std::move(callback)](const engine::HttpResponse& reply,
-                                              std::unique_ptr<DecodedPicture> picture) {
-            if (!reply.succeeded) return;
-            engine::log("RESPONSE");
-            if (picture == nullptr) return;
+        [url, callback = std::move(callback), failed = std::move(failed)](const engine::HttpResponse& reply,
+                                                                          std::unique_ptr<DecodedPicture> picture) {
             engine::Texture2D* texture =
-                engine::Texture2D::createWithPixels(picture->width, picture->height, std::move(picture->rgba));
-            if (texture == nullptr) return;
+                reply.succeeded && picture != nullptr
+                    ? engine::Texture2D::createWithPixels(picture->width, picture->height, std::move(picture->rgba))
+                    : nullptr;
+            if (texture == nullptr) {
+                if (failed) failed();
+                return;
+            }
             engine::Director::getInstance()->getTextureCache()->addWebTexture(url, texture);
             if (callback) callback(texture);
         });

@@ -107,8 +107,9 @@ void placeAfter(const engine::ui::Text* first, engine::ui::Text* second, float g
 
 // The picture at url, from the engine's cache of web pictures or downloaded (decoded on the HTTP worker,
 // scaled to fit WConsts::avatarMaxSide); callback runs on the main thread, and never when the download
-// fails.
-void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback);
+// fails; failed (when given) runs then instead, on the main thread too.
+void requestTextureAsync(const std::string& url, std::function<void(engine::Texture2D*)> callback,
+                         std::function<void()> failed = {});
 
 }  // namespace WUtils
 

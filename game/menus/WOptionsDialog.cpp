@@ -1,5 +1,6 @@
 #include "menus/WOptionsDialog.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WJSONReader.h"
@@ -25,6 +26,9 @@ using namespace engine;
 
 std::string WOptionsDialog::mAvatarUrl;
 RefPtr<Texture2D> WOptionsDialog::mAvatarTexture;
+bool WOptionsDialog::mAvatarPending = false;
+std::time_t WOptionsDialog::mAvatarRetryAt = 0;
+double WOptionsDialog::mAvatarPause = WOptionsDialog::kAvatarFirstPause;
 
 namespace {
 
@@ -132,10 +136,10 @@ void WOptionsDialog::updateSocialWidget() {
         } else if (!avatar.empty()) {
             mAvatarUrl = avatar;
             mAvatarTexture.reset();  // the last account's picture is not this one's
-            // A late reply for an address no longer shown (another account logged in meanwhile) is dropped.
-            WUtils::requestTextureAsync(avatar, [avatar](Texture2D* texture) {
-                if (avatar == mAvatarUrl) mAvatarTexture = texture;
-            });
+            mAvatarPending = false;
+            mAvatarRetryAt = 0;
+            mAvatarPause = kAvatarFirstPause;
+            requestAvatar();
         }
         if (widget) widget->setVisible(true);
         if (log) log->setVisible(false);
@@ -147,8 +151,29 @@ void WOptionsDialog::updateSocialWidget() {
     mShownLoggedIn = false;
 }
 
+void WOptionsDialog::requestAvatar() {
+    if (mAvatarUrl.empty() || mAvatarTexture || mAvatarPending || WClock::now() < mAvatarRetryAt) return;
+    mAvatarPending = true;
+    // A late reply for an address no longer shown (another account logged in meanwhile) is dropped.
+    const std::string avatar = mAvatarUrl;
+    WUtils::requestTextureAsync(
+        avatar,
+        [avatar](Texture2D* texture) {
+            if (avatar != mAvatarUrl) return;
+            mAvatarPending = false;
+            mAvatarTexture = texture;
+        },
+        [avatar] {
+            if (avatar != mAvatarUrl) return;
+            mAvatarPending = false;
+            mAvatarRetryAt = WClock::now() + static_cast<std::time_t>(mAvatarPause);
+            mAvatarPause = std::min(mAvatarPause * 2, kAvatarLongestPause);
+        });
+}
+
 void WOptionsDialog::update(float dt) {
     WDialog::update(dt);
+    if (mShownLoggedIn) requestAvatar();
     showAvatar(mAvatar, mAvatarTexture.get());  // once its download has come
     IWSocialShare* share = WGame::getGame()->getActiveSocialShare();
     if (share && mShownLoggedIn != share->isLoggedIn()) updateSocialWidget();

@@ -4,6 +4,7 @@
 
 #include "engine/Ref.h"
 
+#include <ctime>
 #include <string>
 
 namespace engine {
@@ -29,8 +30,19 @@ public:
     // The last avatar asked for and received, kept for the run so an unchanged one is fetched once.
     static std::string mAvatarUrl;
     static engine::RefPtr<engine::Texture2D> mAvatarTexture;
+    // One that could not be fetched is asked for again while the options show, each pause twice the one
+    // before (from kAvatarFirstPause up to kAvatarLongestPause seconds), so a network that is down for a
+    // while is not asked at every frame.
+    static constexpr double kAvatarFirstPause = 5;
+    static constexpr double kAvatarLongestPause = 600;
 
 private:
+    // Asks for mAvatarUrl when it has no picture, none is on its way and its pause is over.
+    static void requestAvatar();
+    static bool mAvatarPending;
+    static std::time_t mAvatarRetryAt;
+    static double mAvatarPause;
+
     engine::Node* mOptions = nullptr;
     engine::Node* mLanguages = nullptr;
     engine::Sprite* mAvatar = nullptr;

@@ -1,6 +1,8 @@
 // The options dialog: language page, settings, the social box.
 #include "GameFixture.h"
+#include "LocalHttpServer.h"
 
+#include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WSoundManager.h"
 #include "core/WUtils.h"
@@ -14,9 +16,12 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/KeyCode.h"
+#include "engine/Texture2D.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace engine;
 
@@ -193,4 +198,46 @@ TEST_F(OptionsTest, SocialBoxFollowsTheLogIn) {
     EXPECT_TRUE(shown("LOG")) << "a log-in without player information still offers the log-in";
     tap("BTN_CLOSE");
     EXPECT_TRUE(mScene->getDialogManager()->getDialogs().empty());
+}
+
+// A picture that could not be fetched is asked for again, later each time, while the options show; once
+// it came it is not asked for again. It was once never fetched again in that run.
+TEST_F(OptionsTest, AnAvatarThatFailedIsAskedForAgainAfterAGrowingPause) {
+    std::time_t now = 1700000000;
+    WClock::set([&now] { return now; });
+    testsupport::LocalHttpServer server{{{"/ann.png", {503, "down"}}}};
+    mFb->info = R"({"name":"Ann", "avatar":")" + server.url("/ann.png") + R"("})";
+    WOptionsDialog::mAvatarUrl.clear();
+    WOptionsDialog::mAvatarTexture.reset();
+    mFb->login();
+    // Frames for a while, time for a reply to come back.
+    auto settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            mDriver->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    const struct {
+        int seconds;  // after the step before
+        int requests;
+    } steps[] = {{0, 1}, {4, 1}, {1, 2}, {9, 2}, {1, 3}, {19, 3}, {1, 4}};
+    for (const auto& step : steps) {
+        now += step.seconds;
+        settle();
+        EXPECT_EQ(server.requests(), step.requests) << "at +" << step.seconds << " s";
+    }
+    EXPECT_EQ(WOptionsDialog::mAvatarTexture, nullptr);
+
+    const std::vector<std::uint8_t> png = encodePng(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 90));
+    server.setReply("/ann.png", {200, std::string(png.begin(), png.end())});
+    now += 40;
+    settle();
+    EXPECT_EQ(server.requests(), 5);
+    ASSERT_NE(WOptionsDialog::mAvatarTexture, nullptr);
+    now += 3600;
+    settle();
+    EXPECT_EQ(server.requests(), 5) << "a picture that came is kept";
+    WClock::set({});
+    WOptionsDialog::mAvatarUrl.clear();
+    WOptionsDialog::mAvatarTexture.reset();
 }

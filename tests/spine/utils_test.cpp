@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture2D.h"
@@ -143,8 +144,12 @@ TEST(Utils, TexturesFromTheWebAreKeptAndFailuresStaySilent) {
         }
     };
 
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     ask("/avatar.png");
     settle([&] { return calls > 0; });
+    engine::setLogSink({});
+    EXPECT_EQ(lines, std::vector<std::string>{}) << "a picture that came is no news";
     ASSERT_EQ(calls, 1);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->getPixelsWide(), 3);
