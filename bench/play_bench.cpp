@@ -161,7 +161,9 @@ void BM_RunningLevel(benchmark::State& state) {
         if (scene->getCompleteWords() >= 8) continue;  // the win dialog is no steady frame
         const long atWord = counting::allocationsOnThisThread();
         spellAsked(*game.driver, scene);
-        game.driver->advance(0.4f);
+        // The found word stays lit 0.4 s, the board fades out and in with the next word: all of it done
+        // within the second.
+        game.driver->advance(1.0f);
         wordAllocations += counting::allocationsOnThisThread() - atWord;
         ++words;
     }
