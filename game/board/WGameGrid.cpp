@@ -39,8 +39,10 @@ void WGameGrid::rebuild(int mode, int count) {
     // Without the frame picture no cell can be made; the row is only as long as the cells there are.
     mCount = std::min(mCount, static_cast<int>(mCells.size()));
 
+    // Cells not in use stay on the grid, hidden, as the board's unused tiles do.
     for (std::size_t i = static_cast<std::size_t>(mCount); i < mCells.size(); ++i) {
-        if (mCells[i]->getParent()) mCells[i]->removeFromParent();
+        mCells[i]->setVisible(false);
+        mCells[i]->setLetter(nullptr);
     }
     for (int i = 0; i < mCount; ++i) {
         WGameCell* cell = mCells[static_cast<std::size_t>(i)].get();
@@ -49,7 +51,7 @@ void WGameGrid::rebuild(int mode, int count) {
         cell->setPosition(getCellPosition(i));
         const float cellWidth = cell->getContentSize().width;
         if (cellWidth > 0) cell->setScale(mCellSize / cellWidth);
-        if (cell->getParent() == nullptr) addChild(cell);
+        cell->setVisible(true);
     }
 }
 

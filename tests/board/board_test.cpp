@@ -179,14 +179,14 @@ TEST_F(BoardTest, GridsKeepTheirCellsForLaterWords) {
 
     mPlane->buildField(u"AB", u"ABC");
     EXPECT_EQ(grid->getCellsMade(), 7);
-    for (int i = 3; i < 7; ++i) EXPECT_EQ(made[static_cast<std::size_t>(i)]->getParent(), nullptr) << i;
-    EXPECT_EQ(mPlane->getWordGrid()->getCell(2)->getParent(), nullptr);
+    for (int i = 3; i < 7; ++i) EXPECT_FALSE(made[static_cast<std::size_t>(i)]->isVisible()) << i;
+    EXPECT_FALSE(mPlane->getWordGrid()->getCell(2)->isVisible());
 
     mPlane->buildField(u"ABCDE", u"ABCDEFGH");
     EXPECT_EQ(grid->getCellsMade(), 8);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(grid->getCell(i), made[static_cast<std::size_t>(i)]) << i;
-        EXPECT_EQ(grid->getCell(i)->getParent(), grid) << i;
+        EXPECT_TRUE(grid->getCell(i)->isVisible()) << i;
     }
     // Cell 6 comes back in the second row of three, which is centred.
     EXPECT_NEAR(grid->getCell(6)->getPositionX(), 0, 1e-3);
@@ -225,9 +225,11 @@ TEST_F(BoardTest, TilesAreReusedByLetterAndCopy) {
     EXPECT_EQ(mPlane->getWord(), u"____");
     settle();
     EXPECT_EQ(firstA->getPosition(), slot(0)->getPosition());
-    // Tiles of the last word that this one does not use are off the board.
-    EXPECT_EQ(mPlane->getAlphabetTiles(u'X')[0]->getParent(), nullptr);
-    EXPECT_EQ(mPlane->getAlphabetTiles(u'A')[2]->getParent(), nullptr);
+    // Tiles of the last word that this one does not use are out of sight, and a tap where one was finds none.
+    WGameLetter* unused = mPlane->getAlphabetTiles(u'X')[0].get();
+    EXPECT_FALSE(unused->isVisible());
+    EXPECT_FALSE(mPlane->getAlphabetTiles(u'A')[2]->isVisible());
+    EXPECT_EQ(mPlane->pickLetter(unused->getParent()->convertToWorldSpace(unused->getPosition())), nullptr);
 }
 
 TEST_F(BoardTest, LettersOutsideTheAlphabetGetNewTilesWithTheCurrentLook) {
