@@ -123,6 +123,7 @@ namespace {
 
 std::vector<RefPtr<FiniteTimeAction>> retained(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> out;
+    out.reserve(actions.size());
     for (FiniteTimeAction* a : actions) {
         if (a) out.emplace_back(a);
     }

@@ -32,9 +32,10 @@ AutoreleasePool& AutoreleasePool::instance() {
 void AutoreleasePool::add(Ref* object) { mObjects.push_back(object); }
 
 void AutoreleasePool::drain() {
-    std::vector<Ref*> objects;
-    objects.swap(mObjects);
-    for (Ref* object : objects) object->release();
+    // A frame that autoreleases no more than an earlier one allocates nothing here.
+    mDraining.swap(mObjects);
+    for (Ref* object : mDraining) object->release();
+    mDraining.clear();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

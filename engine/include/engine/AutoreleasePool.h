@@ -20,6 +20,7 @@ public:
 
 private:
     std::vector<Ref*> mObjects;
+    std::vector<Ref*> mDraining;  // the two lists trade places at each drain and keep their storage
 };
 
 }  // namespace engine
