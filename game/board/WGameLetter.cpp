@@ -3,6 +3,7 @@
 #include "board/WGameCell.h"
 #include "core/WUtils.h"
 
+#include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -93,6 +94,18 @@ void WGameLetter::setDefCell(WGameCell* cell) {
 }
 
 void WGameLetter::resetToDef() { setParent(mDefCell); }
+
+void WGameLetter::fadeToCell(float fade) {
+    stopAllActions();
+    if (!mFadeToCell || mFadeToCellTime != fade) {
+        // Held by the tile, which the call's raw pointer back to it therefore outlives.
+        mFadeToCell =
+            engine::Sequence::create({engine::FadeOut::create(fade), engine::CallFunc::create([this] { updatePos(); }),
+                                      engine::FadeIn::create(fade)});
+        mFadeToCellTime = fade;
+    }
+    runAction(mFadeToCell.get());
+}
 
 void WGameLetter::updatePos() {
     if (mCell == nullptr) return;

@@ -2,6 +2,9 @@
 
 #include "board/WNode.h"
 
+#include "engine/Action.h"
+#include "engine/Ref.h"
+
 #include <string>
 
 namespace engine {
@@ -44,6 +47,9 @@ public:
     void resetToDef();
     // Moves and scales the tile onto its cell; nothing without one.
     void updatePos();
+    // Fades out over `fade` seconds, moves onto its cell (updatePos) and fades back in, from where an
+    // earlier move has got to. The action is made once and run again for every move.
+    void fadeToCell(float fade);
     bool isInWord() const { return mCell != mDefCell; }
     // A hint's letter stays in its answer cell: the board's taps, Backspace and sending tiles home leave it.
     void setLocked(bool locked) { mLocked = locked; }
@@ -66,4 +72,6 @@ private:
     bool mLocked = false;
     engine::Sprite* mBackground = nullptr;  // below the tile, owned by the tree
     engine::ui::Text* mText = nullptr;      // below the tile, owned by the tree
+    engine::RefPtr<engine::Action> mFadeToCell;
+    float mFadeToCellTime = 0;
 };

@@ -142,10 +142,7 @@ void WGamePlane::select(WGameLetter* letter) {
     else
         mWordGrid->putLetter(letter);
     // A tap during an earlier animation restarts the picture from where it is.
-    letter->stopAllActions();
-    letter->runAction(engine::Sequence::create({engine::FadeOut::create(kFadeTime),
-                                                engine::CallFunc::create([letter] { letter->updatePos(); }),
-                                                engine::FadeIn::create(kFadeTime)}));
+    letter->fadeToCell(kFadeTime);
 }
 
 void WGamePlane::placeLocked(WGameLetter* letter) {
