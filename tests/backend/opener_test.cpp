@@ -78,6 +78,22 @@ TEST_F(OpenerTest, ReturnsWhileTheOpenerStillRunsAndHandsItTheAddressWhole) {
 }
 
 TEST_F(OpenerTest, SaysSoWhenThereIsNoOpener) {
-    usePath((mDir / "nothing-here").string());
-    EXPECT_FALSE(engine::sdl::openWithDesktopOpener("https://example.com"));
+    // Only things named xdg-open that cannot be run: a file without the execute bit, a folder.
+    fs::create_directories(mDir / "plain");
+    std::ofstream(mDir / "plain" / "xdg-open") << "#!/bin/sh\n";
+    fs::permissions(mDir / "plain" / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(mDir / "folder" / "xdg-open");
+    for (const char* dirs : {"nothing-here", "plain", "folder", "plain:folder:nothing-here"}) {
+        std::string path;
+        std::stringstream names(dirs);
+        for (std::string dir; std::getline(names, dir, ':');) path += (path.empty() ? "" : ":") + (mDir / dir).string();
+        usePath(path);
+        EXPECT_FALSE(engine::sdl::openWithDesktopOpener("https://example.com")) << dirs;
+    }
+    // One that can be run, after those that cannot.
+    usePath((mDir / "plain").string() + ":" + (mDir / "folder").string() + ":" + (mDir / "bin").string() + ":" + mPath);
+    EXPECT_TRUE(engine::sdl::openWithDesktopOpener("https://example.com"));
+    EXPECT_TRUE(appears(mDir / "argument"));
+    std::ofstream(mDir / "release") << "";
+    EXPECT_TRUE(appears(mDir / "done"));
 }
