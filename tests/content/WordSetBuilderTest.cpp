@@ -37,8 +37,10 @@ protected:
     int run(const std::string& lang, const std::string& args) {
         return runTool(std::string("'") + ORVELLO_WORDSETC + "' " + lang + " '" + out() + "' " + args);
     }
+    // Runs a tool's command line, under the build's emulator where it has one; the exit status.
     int runTool(const std::string& command) {
-        const int status = std::system((command + " > '" + (mDir / "log").string() + "' 2>&1").c_str());
+        const std::string line = std::string(ORVELLO_TOOL_LAUNCHER) + " " + command;
+        const int status = std::system((line + " > '" + (mDir / "log").string() + "' 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

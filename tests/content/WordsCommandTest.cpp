@@ -23,8 +23,9 @@ Result runWords(const std::string& args, const std::string& input) {
     const fs::path dir = fs::temp_directory_path() / ("orvello-words-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in") << input;
-    const std::string command = std::string("'") + ORVELLO_WORDS_TOOL + "' " + args + " < '" + (dir / "in").string() +
-                                "' > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+    const std::string command = std::string(ORVELLO_TOOL_LAUNCHER) + " '" + ORVELLO_WORDS_TOOL + "' " + args + " < '" +
+                                (dir / "in").string() + "' > '" + (dir / "out").string() + "' 2> '" +
+                                (dir / "err").string() + "'";
     Result result;
     const int status = std::system(command.c_str());
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
