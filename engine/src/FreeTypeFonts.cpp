@@ -133,8 +133,9 @@ private:
     std::uint64_t mSize;
 };
 
-// Breaks text into lines no wider than maxWidth (0: only at line breaks); `brokeWord` tells whether a
-// word had to be cut between letters. Lines grow with a running width, never measured again from their start.
+// Breaks text into lines no wider than maxWidth (0: only at line breaks), keeping no word alone on a
+// paragraph's last line where the line above has two to spare; `brokeWord` tells whether a word had to be
+// cut between letters. Lines grow with a running width, never measured again from their start.
 std::vector<Line> breakLines(Measure& measure, const std::u32string& text, int maxWidth, bool* brokeWord = nullptr) {
     std::vector<Line> lines;
     std::u32string paragraph;
@@ -146,6 +147,7 @@ std::vector<Line> breakLines(Measure& measure, const std::u32string& text, int m
         }
         Line line;
         std::u32string word;
+        const std::size_t firstLine = lines.size();
         auto place = [&](const std::u32string& piece) {
             if (line.text.empty()) {
                 line = {piece, measure.widthOf(piece)};
@@ -182,6 +184,21 @@ std::vector<Line> breakLines(Measure& measure, const std::u32string& text, int m
             }
         }
         if (!word.empty()) place(word);
+        // No word left alone on a paragraph's last line when the line above can spare one: "a bigger" /
+        // "gift!" reads as a fault, "a" / "bigger gift!" does not. Only between whole words that fit.
+        if (lines.size() > firstLine && line.text.find(U' ') == std::u32string::npos) {
+            Line& above = lines.back();
+            const std::size_t space = above.text.rfind(U' ');
+            if (space != std::u32string::npos && above.text.find(U' ') < space) {
+                const std::u32string moved = above.text.substr(space + 1) + U' ' + line.text;
+                const int movedWidth = measure.widthOf(moved);
+                if (movedWidth <= maxWidth) {
+                    above.text.resize(space);
+                    above.width = measure.widthOf(above.text);
+                    line = {moved, movedWidth};
+                }
+            }
+        }
         lines.push_back(line);
     };
     for (char32_t c : text) {

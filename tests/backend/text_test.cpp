@@ -99,10 +99,16 @@ TEST_F(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
         const char* boxFrom;  // the box is as wide as this text, plus a pixel; nullptr: no box
     } cases[] = {
         {"Tap the letters in order", {"Tap the letters", "in order"}, 40, "Tap the letters"},
+        // A last word alone takes one from the line above (which keeps two), as long as both fit.
         {"Tap the letters in order to spell a word.",
-         {"Tap the letters in", "order to spell a", "word."},
+         {"Tap the letters in", "order to spell", "a word."},
          40,
          "Tap the letters in"},
+        {"Come back every day for a bigger gift!",
+         {"Come back every day for a", "bigger gift!"},
+         32,
+         "Come back every day for a bigger"},
+        {"Tap two words", {"Tap two", "words"}, 40, "Tap two"},  // the line above cannot spare one
         {"Нажимай на буквы по порядку", {"Нажимай на", "буквы по", "порядку"}, 36, "Нажимай на"},
         {"Ære øy å Çà é ñ ü ß", {"Ære øy å", "Çà é ñ ü ß"}, 30, "Çà é ñ ü ß"},
         {"One\nTwo words", {"One", "Two words"}, 40, nullptr},
@@ -119,8 +125,8 @@ TEST_F(FreeTypeText, WrapsIntoTheLongestLinesThatFit) {
             RefPtr<Texture2D> line = draw(fonts, c.lines[i], c.size);
             ASSERT_TRUE(line);
             const int w = line->getWholeWide(), h = line->getWholeHigh();
-            // The next word would not have fitted on this line.
-            if (c.boxFrom && i + 1 < c.lines.size() && text.find(' ') != std::string::npos) {
+            // The next word would not have fitted on this line (the last two lines may share words out).
+            if (c.boxFrom && i + 2 < c.lines.size() && text.find(' ') != std::string::npos) {
                 const std::string longer = c.lines[i] + " " + c.lines[i + 1].substr(0, c.lines[i + 1].find(' '));
                 ASSERT_GT(draw(fonts, longer, c.size)->getWholeWide(), box) << "case set up wrong: " << longer;
             }
