@@ -15,6 +15,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return create
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return createObject<EventListenerKeyboard>(); }
 
+EventListenerMouse* EventListenerMouse::create() { return createObject<EventListenerMouse>(); }
+
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
     return createObject<EventListenerCustom>(eventName, std::move(callback));
@@ -211,6 +213,11 @@ void EventDispatcher::deliver(EventListener* listener, Event& event, Touch* touc
             if (key.getKind() == EventKeyboard::Kind::Text && l->onTextInput) l->onTextInput(key.getText(), &event);
             break;
         }
+        case Event::Type::Mouse: {
+            auto* l = static_cast<EventListenerMouse*>(listener);
+            if (l->onScroll) l->onScroll(static_cast<EventMouse*>(&event));
+            break;
+        }
         case Event::Type::Custom: {
             auto* l = static_cast<EventListenerCustom*>(listener);
             if (l->mCallback) l->mCallback(static_cast<EventCustom*>(&event));
@@ -276,6 +283,12 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, Vec2 locati
 void EventDispatcher::dispatchKey(EventKeyboard::Kind kind, KeyCode key, const std::string& text) {
     if (!mInputEnabled) return;
     EventKeyboard event(kind, key, text);
+    dispatchEvent(event);
+}
+
+void EventDispatcher::dispatchScroll(Vec2 location, float scrollY) {
+    if (!mInputEnabled) return;
+    EventMouse event(location, scrollY);
     dispatchEvent(event);
 }
 

@@ -86,6 +86,10 @@ void HeadlessDriver::typeText(const std::string& utf8) {
     Director::getInstance()->getEventDispatcher()->dispatchKey(EventKeyboard::Kind::Text, KeyCode::None, utf8);
 }
 
+void HeadlessDriver::scroll(Vec2 p, float scrollY) {
+    Director::getInstance()->getEventDispatcher()->dispatchScroll(p, scrollY);
+}
+
 bool HeadlessDriver::saveScreenshot(const std::string& path) {
     Director* director = Director::getInstance();
     SoftwareRenderer renderer(*director->getView());

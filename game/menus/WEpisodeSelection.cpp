@@ -187,6 +187,12 @@ void WEpisodeStarUnlockDialog::initWithEpisode(WEpisode* episode) {
     setText(this, "STARS_COUNT", episode->getInfo("price"));
 }
 
+void WEpisodeStarUnlockDialog::onShown() {
+    if (mEpisode == nullptr) return;
+    const std::string question = WGame::getGame()->getDataBase()->localizate("LOC_UNLOCK_DESC");
+    if (!question.empty()) setText(this, "LOC_UNLOCK_DESC", WUtils::formatText(question, mEpisode->getName("")));
+}
+
 void WEpisodeStarUnlockDialog::onButtonClicked(ui::Button* button) {
     RefPtr<WEpisodeStarUnlockDialog> keep(this);
     if (button->getName() == "BTN_YES" && mEpisode) {
@@ -230,6 +236,14 @@ void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
 void WEpisodeMoreStarsDialog::onEnter() {
     WDialog::onEnter();
     mCountdowns.refresh();
+}
+
+void WEpisodeMoreStarsDialog::onShown() {
+    if (mEpisode == nullptr) return;
+    const int missing =
+        WUtils::toInt(mEpisode->getInfo("price")) - WGame::getGame()->getUser()->getIntData(WSave::StarsCount);
+    const std::string text = WGame::getGame()->getDataBase()->localizate("LOC_MORE_STARS_DESC");
+    if (!text.empty()) setText(this, "LOC_MORE_STARS_DESC", WUtils::formatText(text, std::to_string(missing)));
 }
 
 void WEpisodeMoreStarsDialog::onButtonClicked(ui::Button* button) {

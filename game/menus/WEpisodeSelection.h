@@ -51,6 +51,8 @@ class WEpisodeStarUnlockDialog : public WDialog {
 public:
     static WEpisodeStarUnlockDialog* create();
     void initWithEpisode(WEpisode* episode);
+    // The question names the episode, which the dialog may cover on the list.
+    void onShown() override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:
@@ -64,6 +66,8 @@ public:
     void initWithEpisode(WEpisode* episode);
     // Its row as of now, its button's pulse included, once on the stage.
     void onEnter() override;
+    // Says how many stars are still missing.
+    void onShown() override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:

@@ -49,7 +49,16 @@ void WRateDialog::show() {
     WRateDialog* dialog = create();
     if (dialog == nullptr) return;
     dialog->loadFromFile("interface/episodes/msg_box/rate.csb");
+    dialog->setRateReady(false);
     if (WScene* scene = WGame::getGame()->getCurrentScene()) scene->showDialog(dialog);
+}
+
+void WRateDialog::setRateReady(bool ready) {
+    // Faded while there is no rating to take to the store.
+    if (auto* rate = WUtils::getChild<ui::Button>(this, "BTN_CONTINUE", true)) {
+        rate->setEnabled(ready);
+        rate->setOpacity(ready ? 255 : 120);
+    }
 }
 
 void WRateDialog::onButtonClicked(ui::Button* button) {
@@ -68,9 +77,11 @@ void WRateDialog::onButtonClicked(ui::Button* button) {
                 }
             }
         }
+        setRateReady(true);
         return;
     }
     if (name == "BTN_CONTINUE") {
+        if (!button->isEnabled()) return;  // no star chosen yet: nothing to rate
         WGame* game = WGame::getGame();
         game->getUser()->setIntData(WSave::RateDialogLevel, 1000);
         if (WSocialService* social = game->getSocialService()) social->openStorePage();

@@ -35,6 +35,10 @@ private:
 class WRateDialog : public WDialog {
 public:
     static WRateDialog* create();
+    // The rating button takes the player to the store once a star is chosen.
     static void show();
     void onButtonClicked(engine::ui::Button* button) override;
+
+private:
+    void setRateReady(bool ready);
 };

@@ -149,7 +149,8 @@ void WTimeAttack::onLose() {
     result->initScene(this, mEpisode);
     result->loadFromFile("interface/episodes/msg_box/win_time_attack.csb");
     result->setPause(false);
-    WAnimationParser::loadAnimationFromFile("anims/msg_box_win.xml", result);
+    // Its own script: the level's win script pops stars and a crown this dialog does not have.
+    WAnimationParser::loadAnimationFromFile("anims/msg_box_time_attack.xml", result);
     showDialog(result);
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();

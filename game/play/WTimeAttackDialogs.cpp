@@ -10,10 +10,12 @@
 #include "progress/WAnalytics.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
+#include "screens/WScene.h"
 #include "services/WServices.h"
 #include "shop/WShopDialog.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -66,7 +68,11 @@ void WTimeAttackDialog::onButtonClicked(ui::Button* button) {
     const std::string& name = button->getName();
     WGame* game = WGame::getGame();
     if (name == "BTN_MENU") {
-        game->changeScene(WConsts::SEPISODES, "fade");
+        // The list opens at its top, where the time attack is, however far it was scrolled before.
+        if (WScene* list = game->changeScene(WConsts::SEPISODES, "fade")) {
+            if (auto* scroll = dynamic_cast<ui::ScrollView*>(WUtils::findOptionalChild(list, "SCROLL")))
+                scroll->jumpToTop();
+        }
         if (mPause && mScene) {
             WJSONMaker record = gameRecord(mScene, true);
             WStatistic::send("level_exit", record);

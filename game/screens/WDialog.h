@@ -30,6 +30,9 @@ public:
     void applyOnButtonClicked();
     // Asks the manager that shows the dialog to close it.
     void dismiss();
+    // Runs once the dialog is on its stack with its texts in the game language: a text made from a
+    // translated template is written here, after the pass that put the template there.
+    virtual void onShown() {}
     // Lets the device back key (Escape on the desktop) run action, in place of pressing the way out, while
     // this dialog is the top one.
     void onBackKey(std::function<void()> action);

@@ -29,6 +29,10 @@ void WDialogManager::init(WScene* scene) {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     listener->onTouchEnded = [](Touch*, Event*) {};
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, mModalLayer.get());
+    // The wheel stops at the dialogs too: a list of theirs hears it first, one behind them never.
+    auto* wheel = EventListenerMouse::create();
+    wheel->onScroll = [](EventMouse* event) { event->stopPropagation(); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, mModalLayer.get());
 }
 
 void WDialogManager::show() {
@@ -65,6 +69,7 @@ void WDialogManager::showDialog(WDialog* dialog) {
     dialog->setManger(this);
     WScene::applyLocalization(dialog);
     mDialogs.push_back(dialog);
+    dialog->onShown();
 }
 
 void WDialogManager::dismissDialog(WDialog* dialog) {

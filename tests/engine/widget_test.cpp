@@ -276,6 +276,32 @@ TEST_F(ScrollViewTest, DragPastTheThresholdCancelsTheChildsClick) {
     EXPECT_FLOAT_EQ(scroll->getScrollOffset(), 0);
 }
 
+// The mouse wheel scrolls the list under the pointer a notch at a time, within its ends; not a list the
+// pointer is beside, nor a hidden one.
+TEST_F(ScrollViewTest, WheelScrollsTheListUnderThePointer) {
+    const float step = ui::ScrollView::kWheelStep;
+    const struct {
+        const char* name;
+        Vec2 at;
+        float notches;
+        float offset;  // afterwards
+    } turns[] = {
+        {"towards the player: down the list", {360, 590}, -2, 2 * step},
+        {"away: back up", {360, 590}, 1, step},
+        {"not past the bottom", {360, 590}, -20, 600},
+        {"nor above the top", {360, 590}, 20, 0},
+        {"the pointer beside the list", {200, 590}, -1, 0},
+        {"the pointer below it", {360, 400}, -1, 0},
+    };
+    for (const auto& t : turns) {
+        driver.scroll(t.at, t.notches);
+        EXPECT_FLOAT_EQ(scroll->getScrollOffset(), t.offset) << t.name;
+    }
+    scroll->setVisible(false);
+    driver.scroll({360, 590}, -1);
+    EXPECT_FLOAT_EQ(scroll->getScrollOffset(), 0) << "a hidden list";
+}
+
 TEST_F(WidgetTest, LoadingBarClampsItsPercentAndShowsThatShare) {
     ui::LoadingBar* bar = ui::LoadingBar::create("bar.png", 150);
     EXPECT_FLOAT_EQ(bar->getPercent(), 100);

@@ -22,7 +22,9 @@
 #include "progress/WUser.h"
 #include "screens/WDialog.h"
 #include "screens/WDialogManager.h"
+#include "screens/WScene.h"
 #include "shop/WInappDialog.h"
+#include "shop/WShopDialog.h"
 
 #include "board/WGameLetter.h"
 #include "board/WGamePlane.h"
@@ -77,8 +79,11 @@ protected:
                        std::string(R"({"price":")") + prices[i] + R"(","crown":"5"})");
             writeAsset(std::string("data/episodes/") + ids[i] + "/interface.txt", R"({"en":"Episode"})");
         }
-        writeLocalization(
-            "en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"}, {"LOC_PLAY", "PLAY"}, {"LOC_LAPY", "LAPY"}});
+        writeLocalization("en", {{"ALPHABET", "EEAAIIOOTTNNSSRRLLDCUMPHGBFYWKV"},
+                                 {"LOC_PLAY", "PLAY"},
+                                 {"LOC_LAPY", "LAPY"},
+                                 {"LOC_UNLOCK_DESC", "Open %s for stars?"},
+                                 {"LOC_MORE_STARS_DESC", "Stars still needed: %s."}});
     }
 
     void start() {
@@ -135,7 +140,8 @@ TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {
     auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
     user()->setIntData(WSave::StarsCount, 4);
     list->onPlayClick(nullptr, episode(1));
-    EXPECT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "one star short";
+    ASSERT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "one star short";
+    EXPECT_EQ(text(topDialog(), "LOC_MORE_STARS_DESC"), "Stars still needed: 1.") << "and says how many";
     list->getDialogManager()->dismissAll();
 
     user()->setIntData(WSave::StarsCount, 5);
@@ -143,6 +149,7 @@ TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {
     auto* unlock = dynamic_cast<WEpisodeStarUnlockDialog*>(topDialog());
     ASSERT_NE(unlock, nullptr) << "exactly the price";
     EXPECT_EQ(text(unlock, "STARS_COUNT"), "5") << "the dialog shows the price";
+    EXPECT_EQ(text(unlock, "LOC_UNLOCK_DESC"), "Open Episode for stars?") << "and names the episode";
     mDriver->advance(0.5f);
     tapNode(WUtils::getChildByNameRecursevly(unlock, "BTN_NO"));
     EXPECT_TRUE(user()->getEpisodeSave(episode(1))->locked) << "any other button changes nothing";
@@ -640,4 +647,54 @@ TEST_F(ShippedContentTest, TheGamesReadersFindEveryTextNameAndFact) {
         ASSERT_GT(attack->getDifficultCount(), 0);
         EXPECT_FALSE(attack->getWord(0, 0).word.empty());
     }
+}
+
+// The mouse wheel scrolls every list a player meets, over it, and not a list behind a dialog.
+TEST_F(MenuTest, MouseWheelScrollsEveryList) {
+    start();
+    user()->setBoolData(WSave::FirstTimePlay, false);
+    const auto listIn = [](Node* root) {
+        return dynamic_cast<ui::ScrollView*>(WUtils::getChildByNameRecursevly(root, "SCROLL"));
+    };
+    const struct {
+        const char* name;
+        std::function<ui::ScrollView*()> open;
+    } lists[] = {
+        {"episode list", [&] { return listIn(go<WScene>(WConsts::SEPISODES)); }},
+        {"shop", [&] { return listIn(go<WScene>(WConsts::SSHOP)); }},
+        {"achievements",
+         [&] {
+             go<WScene>(WConsts::SPLAY);
+             WAchievementsDialog::show();
+             mDriver->advance(0.5f);
+             return listIn(topDialog());
+         }},
+        {"invites",
+         [&] {
+             WInviteDialog::show();
+             mDriver->advance(0.5f);
+             return listIn(topDialog());
+         }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        ui::ScrollView* scroll = l.open();
+        ASSERT_NE(scroll, nullptr);
+        // Rows enough to scroll, whatever this profile and network show.
+        scroll->setInnerContainerSize({scroll->getContentSize().width, scroll->getContentSize().height * 3});
+        const Size size = scroll->getContentSize();
+        const Vec2 middle = scroll->convertToWorldSpace({size.width / 2, size.height / 2});
+        mDriver->scroll(middle, -1);
+        EXPECT_FLOAT_EQ(scroll->getScrollOffset(), ui::ScrollView::kWheelStep);
+        mDriver->scroll(middle, 1);
+        EXPECT_FLOAT_EQ(scroll->getScrollOffset(), 0);
+        mGame->getCurrentScene()->getDialogManager()->dismissAll();
+    }
+    ui::ScrollView* scroll = listIn(go<WScene>(WConsts::SEPISODES));
+    scroll->setInnerContainerSize({scroll->getContentSize().width, scroll->getContentSize().height * 3});
+    WDialog::showOkDialog("A", "B", nullptr);
+    mDriver->advance(0.5f);
+    ASSERT_NE(topDialog(), nullptr);
+    mDriver->scroll(scroll->convertToWorldSpace({10, 10}), -1);
+    EXPECT_FLOAT_EQ(scroll->getScrollOffset(), 0) << "the list behind a dialog stays";
 }

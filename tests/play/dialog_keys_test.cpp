@@ -119,6 +119,8 @@ TEST_F(DialogKeysTest, EscapeTakesTheWayOutAndEnterTheMainButton) {
          [this] {
              toLevel();
              WRateDialog::show();
+             mDriver->advance(0.5f);
+             tapButton(topDialog(), "STAR4");  // there is a rating to take to the store only with a star
          },
          {"later", [this] { return closed() && sent("rate_cliked").empty(); }},
          {"rates", [this] { return sent("rate_cliked").size() == 1; }}},

@@ -322,6 +322,11 @@ TEST_F(LevelTest, RateDialogLightsTheStarsUpToTheTappedOne) {
     WRateDialog::show();
     mDriver->advance(0.5f);
     tapButton(topDialog(), "BTN_CONTINUE");
+    EXPECT_NE(topDialog(), nullptr) << "no rating without a star";
+    EXPECT_EQ(mGame->getUser()->getIntData(WSave::RateDialogLevel), 0);
+    EXPECT_TRUE(sent("rate_cliked").empty());
+    tapButton(topDialog(), "STAR3");
+    tapButton(topDialog(), "BTN_CONTINUE");
     EXPECT_EQ(mGame->getUser()->getIntData(WSave::RateDialogLevel), 1000);
     EXPECT_EQ(sent("rate_cliked").size(), 1u);
 }

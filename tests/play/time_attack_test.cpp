@@ -14,7 +14,9 @@
 #include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -196,4 +198,31 @@ TEST_F(TimeAttackTest, PauseContinueResumesTheGame) {
     ASSERT_NE(topDialog(), nullptr);
     mDriver->strokeKey(KeyCode::Escape);
     EXPECT_EQ(topDialog(), nullptr) << "the key that paused resumes";
+}
+
+// The result names only nodes it has (its own animation script), and its Menu opens the episode list at
+// the top, where the time attack is, however far the list was scrolled before.
+TEST_F(TimeAttackTest, ResultLogsNoMissingNodeAndItsMenuOpensTheListAtTheTop) {
+    auto* list = mGame->changeScene(WConsts::SEPISODES, "");
+    mDriver->advance(0.5f);
+    auto* scroll = dynamic_cast<ui::ScrollView*>(WUtils::getChildByNameRecursevly(list, "SCROLL"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->setInnerContainerSize({scroll->getContentSize().width, scroll->getContentSize().height * 3});
+    scroll->jumpToBottom();
+    ASSERT_GT(scroll->getScrollOffset(), 0);
+    mGame->changeScene(WConsts::STIME_ATTACK, "");
+    mDriver->advance(0.5f);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    mScene->mResetOffered = true;
+    runOut();
+    mDriver->advance(1.5f);
+    setLogSink({});
+    WDialog* result = topDialog();
+    ASSERT_NE(dynamic_cast<WTimeAttackDialog*>(result), nullptr);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("has no node"), std::string::npos) << line;
+    tapButton(result, "BTN_MENU");
+    mDriver->advance(0.5f);
+    EXPECT_EQ(mGame->getCurrentScene(), list);
+    EXPECT_EQ(scroll->getScrollOffset(), 0);
 }

@@ -115,7 +115,8 @@ TEST_F(ServicesTest, DesktopSharesLogInAndAnswerAsNetworksWithoutFriends) {
     share.sendEvent(R"({"name":"join", "id":"1"})");
     EXPECT_EQ(recorder->events,
               (std::vector<std::string>{R"({"name":"get_friends","users":[]})", R"({"name":"join", "id":"123"})"}));
-    EXPECT_EQ(share.getUserInformation().rfind(R"({"name":"User Usering VK", "avatar":")", 0), 0u);
+    EXPECT_EQ(share.getUserInformation().rfind(R"x({"name":"Test player (VK)", "avatar":")x", 0), 0u)
+        << "the stand-in's name, in the game's language where it has one";
     share.logout();
     EXPECT_FALSE(share.isLoggedIn());
 }

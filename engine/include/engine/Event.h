@@ -31,7 +31,7 @@ private:
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Custom };
+    enum class Type { Touch, Keyboard, Mouse, Custom };
 
     explicit Event(Type type) : mType(type) {}
     virtual ~Event() = default;
@@ -74,6 +74,19 @@ private:
     Kind mKind;
     KeyCode mKey;
     std::string mText;
+};
+
+// The mouse wheel turned over a point of the screen (design coordinates). scrollY counts notches: positive
+// when the wheel turns away from the player, which scrolls a list back towards its top.
+class EventMouse : public Event {
+public:
+    EventMouse(Vec2 location, float scrollY) : Event(Type::Mouse), mLocation(location), mScrollY(scrollY) {}
+    Vec2 getLocation() const { return mLocation; }
+    float getScrollY() const { return mScrollY; }
+
+private:
+    Vec2 mLocation;
+    float mScrollY;
 };
 
 class EventCustom : public Event {

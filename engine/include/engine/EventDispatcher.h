@@ -16,7 +16,7 @@ class EventListener;
 class EventListenerCustom;
 class Node;
 
-// Delivers touches, keys and custom events to listeners in priority order: fixed priorities below 0
+// Delivers touches, keys, the mouse wheel and custom events to listeners in priority order: fixed priorities below 0
 // (ascending), then listeners bound to nodes (the node drawn in front first), then fixed priorities
 // above 0. A listener bound to a node hears nothing while the node is off the stage or paused.
 //
@@ -48,6 +48,8 @@ public:
 
     void dispatchTouch(EventTouch::Phase phase, int id, Vec2 location);
     void dispatchKey(EventKeyboard::Kind kind, KeyCode key, const std::string& text = {});
+    // A turn of the mouse wheel of scrollY notches with the pointer at location (design coordinates).
+    void dispatchScroll(Vec2 location, float scrollY);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
     void dispatchEvent(Event& event);
 

@@ -70,6 +70,17 @@ public:
     EventListenerKeyboard() : EventListener(Event::Type::Keyboard) {}
 };
 
+// Hears the mouse wheel; the first listener that takes a turn stops it (Event::stopPropagation).
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+    bool init() { return true; }
+
+    std::function<void(EventMouse*)> onScroll;
+
+    EventListenerMouse() : EventListener(Event::Type::Mouse) {}
+};
+
 class EventListenerCustom : public EventListener {
 public:
     static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);

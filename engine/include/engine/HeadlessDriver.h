@@ -49,6 +49,8 @@ public:
     // Press and release, as a key stroke.
     void strokeKey(KeyCode key);
     void typeText(const std::string& utf8);
+    // The mouse wheel turned scrollY notches (positive: away from the player) over a point.
+    void scroll(Vec2 designPoint, float scrollY);
 
     // Draws the current frame offscreen and saves it as a PNG; false when it cannot be written.
     bool saveScreenshot(const std::string& path);

@@ -1,6 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/EventDispatcher.h"
 
 #include <algorithm>
 
@@ -22,7 +24,20 @@ bool ScrollView::init() {
     Layout::addChild(mInner, 0, "");
     setClippingEnabled(true);
     setTouchEnabled(true);
+    mWheel = EventListenerMouse::create();
+    mWheel->onScroll = [this](EventMouse* event) { onWheel(event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mWheel.get(), this);
     return true;
+}
+
+void ScrollView::onWheel(EventMouse* event) {
+    // Only the list under the pointer, and only while it is shown.
+    for (const Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) return;
+    }
+    if (!hitTest(event->getLocation())) return;
+    scrollBy(-event->getScrollY() * kWheelStep);
+    event->stopPropagation();
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {

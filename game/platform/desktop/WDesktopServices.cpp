@@ -3,6 +3,7 @@
 #include "core/WConsts.h"
 #include "core/WGame.h"
 #include "core/WJSONReader.h"
+#include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "menus/WAchievementsDialog.h"
 #include "progress/WSave.h"
@@ -66,7 +67,12 @@ void WWinSocialShare::sendEvent(const std::string& json) {
 }
 
 std::string WWinSocialShare::getUserInformation() {
-    return "{\"name\":\"User Usering " + getId() + "\", \"avatar\":\"" + ORVELLO_TEST_AVATAR_URL + "\"}";
+    // The stand-in player's name in the game's language, and the network it stands for.
+    const WGame* game = WGame::getGame();
+    const WDataBase* data = game != nullptr ? game->getDataBase() : nullptr;
+    const std::string form = data != nullptr ? data->localizate("LOC_DESKTOP_PLAYER") : "";
+    const std::string name = WUtils::formatText(form.empty() ? "Test player (%s)" : form, getId());
+    return "{\"name\":\"" + WUtils::escapeJson(name) + "\", \"avatar\":\"" + ORVELLO_TEST_AVATAR_URL + "\"}";
 }
 
 const std::string& WWinStatisticManage::path() {

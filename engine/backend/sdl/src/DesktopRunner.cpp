@@ -171,6 +171,7 @@ private:
     void handle(const SDL_Event& e);
     void onMouseButton(const SDL_MouseButtonEvent& e, bool down);
     void onMouseMotion(const SDL_MouseMotionEvent& e);
+    void onMouseWheel(const SDL_MouseWheelEvent& e);
     void onKey(const SDL_KeyboardEvent& e, bool down);
     void onWindow(const SDL_WindowEvent& e);
     void wakeOnQueuedWork();
@@ -212,6 +213,7 @@ void WindowLoop::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN: onMouseButton(e.button, true); break;
         case SDL_MOUSEBUTTONUP: onMouseButton(e.button, false); break;
         case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
+        case SDL_MOUSEWHEEL: onMouseWheel(e.wheel); break;
         case SDL_KEYDOWN: onKey(e.key, true); break;
         case SDL_KEYUP: onKey(e.key, false); break;
         case SDL_TEXTINPUT:
@@ -241,6 +243,15 @@ void WindowLoop::onMouseMotion(const SDL_MouseMotionEvent& e) {
     if (!mMouseDown) return;
     mDirector->markSceneChanged();
     mEvents->dispatchTouch(EventTouch::Phase::Moved, 0, toDesign(e.x, e.y));
+}
+
+void WindowLoop::onMouseWheel(const SDL_MouseWheelEvent& e) {
+    const float notches = static_cast<float>(e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y);
+    if (notches == 0) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);  // the wheel event of SDL 2.0 carries no pointer position
+    mDirector->markSceneChanged();
+    mEvents->dispatchScroll(toDesign(x, y), notches);
 }
 
 void WindowLoop::onKey(const SDL_KeyboardEvent& e, bool down) {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/EventListener.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
 namespace ui {
 
-// A clipped window onto a larger inner container that the player drags vertically. Children added to
-// the scroll view live in the inner container. A touch that starts on a child widget and then moves
-// beyond a small threshold becomes a drag of the list and no longer clicks the child.
+// A clipped window onto a larger inner container that the player drags vertically, or scrolls with the
+// mouse wheel over it (kWheelStep a notch). Children added to the scroll view live in the inner
+// container. A touch that starts on a child widget and then moves beyond a small threshold becomes a drag
+// of the list and no longer clicks the child.
 class ScrollView : public Layout {
 public:
     static ScrollView* create();
@@ -38,11 +40,16 @@ public:
     // A child widget's touch passes through here; returns true once the drag has taken it over.
     bool interceptChildTouch(Widget* child, Touch* touch, Widget::TouchEventType type);
 
+    // How far one notch of the wheel moves the list, in points.
+    static constexpr float kWheelStep = 90;
+
 private:
     void scrollBy(float dy);
     void clampInner();
+    void onWheel(EventMouse* event);
 
     Layout* mInner = nullptr;  // child
+    RefPtr<EventListenerMouse> mWheel;
     bool mDragging = false;
     bool mChildTouch = false;
 };
