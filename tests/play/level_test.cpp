@@ -107,6 +107,58 @@ TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
     EXPECT_FALSE(timeUp->isVisible()) << "and the sign goes with the time back on the clock";
 }
 
+// The clock's star markers go out as the time falls past them (shrinking a moment) and light again when a
+// right word lifts it back (with a pop); the others stay lit.
+TEST_F(LevelTest, ClockStarsGoOutAndLightAgainWithTheTime) {
+    openLevel();
+    ui::Button* stars[3];
+    for (int i = 0; i < 3; ++i) {
+        stars[i] = dynamic_cast<ui::Button*>(
+            WUtils::getChildByNameRecursevly(mScene, "STAR" + std::to_string(i + 1))->getChildByName("STAR"));
+        ASSERT_NE(stars[i], nullptr) << i;
+    }
+    Node* third = stars[2]->getParent();
+    const auto lit = [&] {
+        return std::vector<bool>{stars[0]->isEnabled(), stars[1]->isEnabled(), stars[2]->isEnabled()};
+    };
+    mDriver->step();
+    EXPECT_EQ(lit(), std::vector<bool>({true, true, true}));
+
+    mScene->setTime(32.01f);
+    mDriver->step();
+    EXPECT_EQ(lit(), std::vector<bool>({true, true, false})) << "below 32 s";
+    mDriver->advance(0.1f);
+    EXPECT_LT(third->getScale(), 0.95f) << "it shrinks as it goes out";
+    mDriver->advance(0.3f);
+    EXPECT_FLOAT_EQ(third->getScale(), 1);
+
+    spellAsked();
+    mDriver->step();
+    EXPECT_EQ(lit(), std::vector<bool>({true, true, true})) << "a right word's 5 s lift the clock past 32 s";
+    mDriver->advance(0.1f);
+    EXPECT_GT(third->getScale(), 1.2f) << "it pops as it lights";
+}
+
+// Every third interstitial the level shows is a video one, while the service has them.
+TEST_F(LevelTest, EveryThirdInterstitialShownIsAVideo) {
+    std::time_t now = 1'800'000'000;
+    WClock::set([&now] { return now; });
+    openLevel();
+    const std::size_t before = mAds->shown.size();
+    mScene->onInterstitialShow(false);  // the first chance starts the pace
+    for (int i = 0; i < 6; ++i) {
+        now += 120;
+        mScene->onInterstitialShow(false);
+    }
+    std::string kinds;
+    for (std::size_t i = before; i < mAds->shown.size(); ++i) {
+        if (mAds->shown[i].first == WAds::Interstitial) kinds += 'i';
+        if (mAds->shown[i].first == WAds::VideoInterstitial) kinds += 'V';
+    }
+    EXPECT_EQ(kinds, "iiViiV");
+    WClock::set({});
+}
+
 TEST_F(LevelTest, StarsByTheTimeLeftAndCrownsOnTheFirstWinOnly) {
     const struct {
         float left;
