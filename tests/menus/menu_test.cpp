@@ -226,15 +226,20 @@ TEST_F(MenuTest, RatingIsOfferedAtTheThresholds) {
     user()->setBoolData(WSave::TutorialComplete, false);  // keeps the daily bonus away
     auto* map = go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
     map->initWithEpisode(episode(0));
-    WStatistic::showRate = true;
     const struct {
         int levelsWithStars;
+        bool wonThisRun;  // only a win since launch brings the offer
         bool offered;
         int counterAfter;
-    } cases[] = {{4, false, 0}, {5, true, 1}, {5, false, 1}, {9, false, 1}};  // the next offer needs ten
+    } cases[] = {{4, true, false, 0},
+                 {5, false, false, 0},
+                 {5, true, true, 1},
+                 {5, true, false, 1},
+                 {9, true, false, 1}};  // the next offer needs ten
     int done = 0;
     for (const auto& c : cases) {
         for (; done < c.levelsWithStars; ++done) user()->setEpisodeStars(episode(done / 3), done % 3, 1);
+        WStatistic::showRate = c.wonThisRun;
         go<WGameScene>(WConsts::SMAIN_GAME);
         go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
         EXPECT_EQ(dynamic_cast<WRateDialog*>(topDialog()) != nullptr, c.offered) << c.levelsWithStars;

@@ -192,7 +192,20 @@ TEST_F(TutorialTest, LevelTutorialComesOnce) {
 }
 
 TEST_F(TutorialTest, WinDialogGuideOnTheFirstWinOfTheSecondLevel) {
-    openLevel(1);
+    openLevel(0);
+    for (int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(mGame->openLevel("e_nature", level));
+        mDriver->advance(0.6f);
+        mScene->setTime(30);
+        mScene->onWin();
+        for (WTutorial* t : mGame->getTutorialManager()->getTutorials())
+            EXPECT_EQ(dynamic_cast<WWinGameTutorial*>(t), nullptr) << "only the second level's first win";
+        EXPECT_FALSE(mGame->getUser()->getBoolData(WSave::TutorialScoreComplete));
+        mScene->getDialogManager()->dismissAll();
+    }
+    ASSERT_TRUE(mGame->openLevel("e_nature", 1));
+    mDriver->advance(0.6f);
     mScene->setTime(30);
     mScene->onWin();
     ASSERT_EQ(mGame->getTutorialManager()->getTutorials().size(), 1u);
