@@ -30,6 +30,10 @@ bool Application::openURL(const std::string& url) {
     return mPlatform != nullptr && isWebAddress(url) && mPlatform->openURL(url);
 }
 
+bool Application::fetchAsset(const std::string& path, const std::function<void(bool)>& done) {
+    return mPlatform != nullptr && mPlatform->fetchAsset(path, done);
+}
+
 std::string languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
     for (const char* value : {lcAll, lcMessages, lang}) {
         if (value == nullptr || *value == '\0') continue;

@@ -172,6 +172,12 @@ FileUtils::AppendResult FileUtils::appendToFile(const std::string& text, const s
         }
         written += static_cast<std::size_t>(n);
     }
+    WriteFailure failure;
+    if (!keep(fullPath, &failure)) {
+        result.status = AppendResult::Failed;
+        result.error = failure.reason;
+        return result;
+    }
     result.status = AppendResult::Ok;
     return result;
 }
@@ -236,7 +242,12 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     const std::string directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
-    return true;
+    return keep(fullPath, failure);
+}
+
+bool FileUtils::keep(const std::string& fullPath, WriteFailure* failure) const {
+    WriteFailure ignored;
+    return !mKeeper || mKeeper(fullPath, failure != nullptr ? failure : &ignored);
 }
 
 }  // namespace engine

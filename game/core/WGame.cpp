@@ -166,7 +166,7 @@ WScene* WGame::getScene(const std::string& name) const {
 }
 
 void WGame::loadAllScenes() {
-    srand48(std::time(nullptr));
+    srand48(WClock::now());  // a clock set by a test or a developer option gives the same game every run
     mDataBase->init();
     mUser->init();
     mAchievementsManager->init();

@@ -6,6 +6,8 @@
 #include "data/WEpisode.h"
 #include "data/WLocalization.h"
 
+#include "engine/Application.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 WDataBase::~WDataBase() { clearEpisodes(); }
@@ -53,6 +55,27 @@ void WDataBase::loadWordSet(const std::string& lang) {
     if (lang == mWordSetLang && (mWordSet || !mWordSetError.empty())) return;
     mWordSet.reset();
     mWordSetLang = lang;
+    mWordSetError.clear();
+    const std::string path = wordSetPath(lang);
+    // Where the sets are not packed with the game (a browser page), the one asked for is fetched the first
+    // time; the game's own words count meanwhile, and after it when it cannot be had.
+    if (mFetchedSets.insert(lang).second && !engine::FileUtils::instance().isFileExist(path)) {
+        engine::Application* app = engine::Application::getInstance();
+        const auto arrived = [lang](bool) {
+            if (const WGame* game = WGame::getGame(); game != nullptr && game->getDataBase() != nullptr)
+                game->getDataBase()->onWordSetFetched(lang);
+        };
+        if (app != nullptr && app->fetchAsset(path, arrived)) {
+            mWordSetError = path + ": on its way";
+            return;
+        }
+    }
+    mWordSet = WWordSet::load(path, &mWordSetError);
+    if (!mWordSet) engine::log("word set: %s", mWordSetError.c_str());
+}
+
+void WDataBase::onWordSetFetched(const std::string& lang) {
+    if (lang != mWordSetLang || mWordSet) return;  // another language was chosen meanwhile
     mWordSetError.clear();
     mWordSet = WWordSet::load(wordSetPath(lang), &mWordSetError);
     if (!mWordSet) engine::log("word set: %s", mWordSetError.c_str());

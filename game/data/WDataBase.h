@@ -40,6 +40,9 @@ public:
     // read when that language's set is already loaded. A missing or broken file leaves no set (the game's own
     // words still count), logs one line and is told by wordSetError().
     void loadWordSet(const std::string& lang);
+    // A set that loadWordSet had fetched (a browser page's) has arrived, or could not be had: it is loaded
+    // when its language is still the one asked for.
+    void onWordSetFetched(const std::string& lang);
     const std::string& wordSetLang() const { return mWordSetLang; }
     const WWordSet* wordSet() const { return mWordSet ? &*mWordSet : nullptr; }
     // Why the last loadWordSet found no set; empty after a good load.
@@ -65,6 +68,7 @@ private:
     std::optional<WWordSet> mWordSet;
     std::string mWordSetLang;
     std::string mWordSetError;
+    std::unordered_set<std::string> mFetchedSets;  // languages whose set was looked for, fetched where it was missing
 };
 
 namespace WUtils {

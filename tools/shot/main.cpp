@@ -4,10 +4,13 @@
 //   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start
 //   EPISODE[:LEVEL[:pause|:shop]]]
 //                                                         runs the game for N frames, saves the last
-// --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
+// --lang is the device language, which a new profile (the default: a fresh data folder) plays in. --clock T
+// fixes the game's clock at T seconds since 1970, so that the words and letters drawn are those of another
+// run with the same clock (the browser build's --clock).
 #include "AssetRoot.h"
 #include "DevStart.h"
 #include "core/WApplication.h"
+#include "core/WClock.h"
 #include "platform/desktop/WDesktopApp.h"
 
 #include "engine/Director.h"
@@ -18,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -31,7 +35,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
                  "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start "
-                 "EPISODE[:LEVEL[:pause|:shop]]]\n");
+                 "EPISODE[:LEVEL[:pause|:shop]]] [--clock T]\n");
     return 2;
 }
 
@@ -72,6 +76,9 @@ int main(int argc, char** argv) {
             options.assetRoot = value;
         else if (arg == "--window" && parseSize(value, options.frameSize)) {
         } else if (arg == "--start" && start.parse(value)) {
+        } else if (arg == "--clock") {
+            const std::time_t at = std::strtoll(value.c_str(), nullptr, 10);
+            WClock::set([at] { return at; });
         } else
             return usage();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,10 @@ public:
     virtual std::string getLanguageCode() const = 0;
     // Opens a web address in the device's browser; only http and https addresses are opened.
     virtual bool openURL(const std::string& url) = 0;
+    // Fetches an asset that is not packed with the app (a browser fetches a language's word set when it is
+    // first chosen) into the asset root, and calls done on the main thread with whether it is there now.
+    // False, and done is never called, where every asset is packed.
+    virtual bool fetchAsset(const std::string& /*path*/, const std::function<void(bool)>& /*done*/) { return false; }
 };
 
 // The app's entry points, called by the backend that runs it. One instance per process.
@@ -32,6 +37,7 @@ public:
     void setPlatform(Platform* platform) { mPlatform = platform; }
     std::string getCurrentLanguageCode() const;
     bool openURL(const std::string& url);
+    bool fetchAsset(const std::string& path, const std::function<void(bool)>& done);
 
 private:
     Platform* mPlatform = nullptr;  // owned by the backend

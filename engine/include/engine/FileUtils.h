@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,22 @@ public:
         std::string reason;
     };
     bool writeStringToFile(const std::string& text, const std::string& fullPath, WriteFailure* failure = nullptr) const;
+    // Where a written file needs a further step to last (a browser's storage is written back after each
+    // save), the platform sets a keeper. It runs after every whole-file write and every append; its false
+    // answer, with failure filled in, is the write's failure.
+    using Keeper = std::function<bool(const std::string& fullPath, WriteFailure* failure)>;
+    void setKeeper(Keeper keeper) { mKeeper = std::move(keeper); }
     // The temporary name writeStringToFile uses for fullPath.
     static std::string temporaryPathFor(const std::string& fullPath) { return fullPath + ".tmp"; }
 
 private:
     FileUtils() = default;
+    bool keep(const std::string& fullPath, WriteFailure* failure) const;
 
     std::string mAssetRoot;
     std::vector<std::string> mSearchPaths;
     std::string mWritablePath;
+    Keeper mKeeper;
 };
 
 }  // namespace engine

@@ -25,7 +25,8 @@ struct HttpResponse {
 };
 
 // Fetches web addresses on a worker thread and hands each reply to its callback on the main thread.
-// Only http and https are fetched, redirects included; bodies are capped at 16 MiB.
+// Only http and https are fetched, redirects included; bodies are capped at 16 MiB. In a browser, which has
+// no threads, its fetch does the transfer with the same limits and the preparation runs on the main thread.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;

@@ -37,7 +37,7 @@ public:
     bool readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const override;
     long getRedrawnPixels() const override { return mDamage.area(); }
 
-private:
+protected:
     SDL_Window* mWindow;
     const View& mView;
     SoftwareRenderer mPainter;  // holds the frame's pixels
