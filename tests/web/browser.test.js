@@ -123,9 +123,10 @@ async function spell(page, word) {
       const tile = board.tiles.find((t) => !t.inRow && t.letter.toLowerCase() === letters[i].toLowerCase());
       assert.ok(tile, "a free tile " + letters[i] + " for " + word + " on " + JSON.stringify(board));
       await tap(page, tile.at);
+      // Any change of the row took the tap: the last letter's row may be judged and emptied at once.
       done = await waitFor("the tile in the row", async () => {
         const now = await probe(page, "board");
-        return !now || now.word !== board.word || [...now.row].filter((c) => c !== "_").length > i;
+        return !now || now.word !== board.word || now.row !== board.row;
       }, 1).catch(() => false);
     }
     assert.ok(done, "the tile " + letters[i] + " of " + word + " reached the row");
@@ -177,11 +178,12 @@ test("a phone plays the first-run word and the first level by touch; a wrong wor
     await spell(page, wrong);
     // The tiles shake, then go home: the row empties and the word is still the one asked.
     const moved = new Set();
+    let b;
     await waitFor("the tiles to go home", async () => {
-      const b = await probe(page, "board");
+      b = await probe(page, "board");
       for (const t of b.tiles) moved.add(t.at.map(Math.round).join(","));
       return b.word === target && !b.tiles.some((t) => t.inRow);
-    }, 5);
+    }, 5).catch((error) => { throw new Error(error.message + ": " + JSON.stringify(b)); });
     assert.ok(moved.size > board.tiles.length, "the tiles moved while the wrong word was answered");
     board = await probe(page, "board");
     assert.equal(board.word, target, "a wrong word does not count");

@@ -66,6 +66,9 @@ EM_JS(void, orvello_web_fetch, (void* done, const char* url, const char* into), 
     });
 });
 
+// The page counts the frames drawn (a frame that changed nothing draws nothing).
+EM_JS(void, orvello_web_drew, (), { Module.orvelloFramesDrawn = (Module.orvelloFramesDrawn || 0) + 1; });
+
 EM_JS(void, orvello_web_frames_done, (), {
     if (Module.orvelloFramesDone) Module.orvelloFramesDone();
 });
@@ -141,6 +144,7 @@ void frame(void* arg) {
     const unsigned long max = session.options.maxFrames;
     const bool lastFrame = max != 0 && ++session.frames >= max;
     loop.step(loop.nextStepTime(0), lastFrame);
+    if (loop.director().drewLastStep()) orvello_web_drew();
     if (lastFrame) {
         emscripten_cancel_main_loop();
         orvello_web_frames_done();
