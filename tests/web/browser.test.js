@@ -113,9 +113,10 @@ async function tap(page, at) {
 
 // Spells word on the running board by tapping its free tiles one by one. A tap that a guide takes instead
 // (it closes a guide stage and plays nothing) is made again.
-async function spell(page, word) {
+async function spell(page, word, beforeLastTap) {
   const letters = [...word];
   for (let i = 0; i < letters.length; i++) {
+    if (i === letters.length - 1 && beforeLastTap) await beforeLastTap();
     let done = false;
     for (let attempt = 0; attempt < 8 && !done; attempt++) {
       const board = await probe(page, "board");
@@ -135,7 +136,8 @@ async function spell(page, word) {
 
 // A real word of the language made of the target's letters that is not the target itself.
 async function anagramOf(page, word) {
-  const letters = [...word.toLowerCase()];
+  // In the board's own letters: the game judges the row as its tiles spell it.
+  const letters = [...word];
   const seen = new Set();
   const permute = (rest, prefix, out) => {
     if (!rest.length) { out.push(prefix); return; }
@@ -144,7 +146,7 @@ async function anagramOf(page, word) {
   const all = [];
   permute(letters, "", all);
   for (const candidate of all) {
-    if (candidate === word.toLowerCase() || seen.has(candidate)) continue;
+    if (candidate === word || seen.has(candidate)) continue;
     seen.add(candidate);
     if (await page.evaluate((w) => Module._orvello_probe_word(allocateUTF8(w)), candidate)) return candidate;
   }
@@ -168,23 +170,53 @@ test("a phone plays the first-run word and the first level by touch; a wrong wor
   const page = await open(phone);
   await playFirstRun(page);
   // The level's words: the first spelled backwards (wrong) first, then an anagram, then each as it comes.
+  // The level lays its first word out again when its screen has come in: a word that stays half a second.
   let board = await waitFor("the level's board", async () => {
     const b = await probe(page, "board");
-    return b && b.tiles.length ? b : null;
+    if (!b || !b.tiles.length) return null;
+    await sleep(500);
+    const again = await probe(page, "board");
+    return again && again.word === b.word ? again : null;
   });
   const target = board.word;
   const wrong = [...target].reverse().join("");
-  if (wrong.toLowerCase() !== target.toLowerCase() && !(await page.evaluate((w) => Module._orvello_probe_word(allocateUTF8(w)), wrong.toLowerCase()))) {
-    await spell(page, wrong);
+  if (wrong !== target && !(await page.evaluate((w) => Module._orvello_probe_word(allocateUTF8(w)), wrong))) {
+    // Where each tile is at every animation frame while the wrong word is answered, from its last tap on.
+    await spell(page, wrong, () => page.evaluate(() => {
+      window.tilePositions = [];
+      const look = () => {
+        const ptr = Module._orvello_probe_board();
+        const now = JSON.parse(UTF8ToString(ptr));
+        Module._free(ptr);
+        if (now) tilePositions.push(now.tiles.map((t) => t.at));
+        if (tilePositions.length < 120) requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    }));
     // The tiles shake, then go home: the row empties and the word is still the one asked.
-    const moved = new Set();
     let b;
     await waitFor("the tiles to go home", async () => {
       b = await probe(page, "board");
-      for (const t of b.tiles) moved.add(t.at.map(Math.round).join(","));
       return b.word === target && !b.tiles.some((t) => t.inRow);
     }, 5).catch((error) => { throw new Error(error.message + ": " + JSON.stringify(b)); });
-    assert.ok(moved.size > board.tiles.length, "the tiles moved while the wrong word was answered");
+    // A shaken tile stands at more places than its home, its cell and the way between: it goes back and
+    // forth, so its x turns round at least twice.
+    await waitFor("a second of looks", () => page.evaluate(() => tilePositions.length >= 60), 5);
+    const turns = await page.evaluate(() => {
+      let most = 0;
+      for (let k = 0; tilePositions.length && k < tilePositions[0].length; k++) {
+        const xs = tilePositions.map((p) => p[k][0]);
+        let turn = 0, last = 0;
+        for (let i = 1; i < xs.length; i++) {
+          const step = Math.sign(xs[i] - xs[i - 1]);
+          if (step && last && step !== last) turn++;
+          if (step) last = step;
+        }
+        most = Math.max(most, turn);
+      }
+      return most;
+    });
+    assert.ok(turns >= 2, "the tiles shook when the wrong word was answered (x turned " + turns + " times)");
     board = await probe(page, "board");
     assert.equal(board.word, target, "a wrong word does not count");
   }
@@ -218,10 +250,22 @@ test("a phone plays the first-run word and the first level by touch; a wrong wor
 test("progress survives a reload; a second tab's context and cleared storage start fresh", async () => {
   const page = await open(phone);
   await playFirstRun(page);
-  await waitFor("the save in the browser's storage", async () => {
-    await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
-    return /"FIRST_TIME_PLAY":"0"/.test((await readSave(page)) || "");
-  });
+  // The page writes its folder back by itself: the save is in IndexedDB before the reload.
+  await waitFor("the save in the browser's storage", () => page.evaluate(() => new Promise((resolve) => {
+    const request = indexedDB.open("/data");
+    request.onerror = () => resolve(false);
+    request.onsuccess = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(false); return; }
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/user.json");
+      get.onsuccess = () => {
+        db.close();
+        const entry = get.result;
+        resolve(!!entry && /"FIRST_TIME_PLAY":"0"/.test(new TextDecoder().decode(entry.contents)));
+      };
+      get.onerror = () => { db.close(); resolve(false); };
+    };
+  })), 10);
   await page.reload();
   await waitForScreen(page, "play");
   assert.match(await readSave(page), /"FIRST_TIME_PLAY":"0"/, "the reloaded page read the stored save");
