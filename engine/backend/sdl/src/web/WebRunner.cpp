@@ -151,6 +151,15 @@ void frame(void* arg) {
     }
 }
 
+// A hidden page gets no animation frames: SDL's hidden and shown events are handled as the page's
+// visibility changes, so the app's background hook runs then, not when the page shows again.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent*, void* arg) {
+    WindowLoop& loop = static_cast<WebSession*>(arg)->loop;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) loop.handle(e);
+    return EM_FALSE;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void orvello_web_fetched(void* handle, int ok) {
@@ -202,6 +211,7 @@ void runWeb(Application& app, const DesktopOptions& options) {
         log("web: the app did not start");
         return;
     }
+    emscripten_set_visibilitychange_callback(session, EM_FALSE, onVisibility);
     emscripten_set_main_loop_arg(frame, session, 0, 0);
 }
 
