@@ -5,7 +5,8 @@
 # out byte for byte the same either way (tests/cross holds the arm64 tools to that). Two programs go with
 # them, for a cross build's tests to compare pictures with the host's: orvello-shot and raster_sample.
 set(orvello_host_tool_names layoutc contentgen wordsetc orvello-shot raster_sample)
-if(CMAKE_CROSSCOMPILING)
+# A build of the app alone (ORVELLO_APP_ONLY: a browser's, a phone's) builds no assets and needs no tools.
+if(CMAKE_CROSSCOMPILING AND NOT ORVELLO_APP_ONLY)
   set(ORVELLO_HOST_TOOLS "" CACHE FILEPATH
       "OrvelloHostTools.cmake of a build for this machine, whose content tools build this build's assets")
   if(NOT EXISTS "${ORVELLO_HOST_TOOLS}")
