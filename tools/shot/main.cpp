@@ -2,7 +2,7 @@
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout (a file, or a path in
 //                                                         the asset root)
 //   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start
-//   EPISODE[:LEVEL[:pause|:shop]]]
+//   EPISODE[:LEVEL[:pause|:shop|:win]]|shop[:video]|episodes[:stars]|options]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in.
 #include "AssetRoot.h"
@@ -31,7 +31,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
                  "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start "
-                 "EPISODE[:LEVEL[:pause|:shop]]]\n");
+                 "EPISODE[:LEVEL[:pause|:shop|:win]]|shop[:video]|episodes[:stars]|options]\n");
     return 2;
 }
 
