@@ -1,14 +1,11 @@
-// The desktop app: the game in a window.
-//   orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start EPISODE[:LEVEL[:pause|:shop]]] [--lang
-//   CODE]
-//                   [--frames N] [--screenshot OUT.png] [--renderer auto|gl|software] [--demo]
-// --renderer (or ORVELLO_RENDERER; the flag wins) picks what draws the window; auto takes the engine's
-// software renderer where GL would be a software rasterizer too.
+// The desktop app: the game in a window. Its options are in usage.txt, which --help prints.
 // --screenshot steps frames of 1/60 s, as the headless shot does, and saves the last one (frame 60 unless
 // --frames says otherwise) as the window's renderer drew it.
 #include "AssetRoot.h"
 #include "DemoApp.h"
 #include "DevStart.h"
+#include "Languages.h"
+#include "Usage.h"
 
 #include "core/WApplication.h"
 #include "platform/desktop/WDesktopApp.h"
@@ -55,20 +52,26 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--demo") {
             demo = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
         } else {
-            std::fprintf(stderr,
-                         "usage: orvello-desktop [--window WxH] [--assets DIR] [--data-dir DIR] [--start "
-                         "EPISODE[:LEVEL[:pause|:shop]]]"
-                         " [--lang CODE] [--frames N] [--screenshot OUT.png] [--renderer auto|gl|software]"
-                         " [--demo]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
+    }
+    if (!options.language.empty() && !isGameLanguage(options.language)) {
+        std::fprintf(stderr, "orvello: unknown language \"%s\"; the game's languages are %s\n",
+                     options.language.c_str(), gameLanguages().c_str());
+        return 2;
     }
     if (!options.screenshotPath.empty()) {
         options.fixedFrameTime = 1.f / 60;
         if (options.maxFrames == 0) options.maxFrames = 60;
     }
-    options.noDisplayMessage = "no display found: use ./orvello shot or ./orvello autoplay";
+    options.noDisplayMessage =
+        "orvello: no display found (DISPLAY names no X server): ./orvello window-shot OUT.png draws the "
+        "window under Xvfb; ./orvello shot OUT.png and ./orvello autoplay need none";
     if (assets.empty()) {
         std::fprintf(stderr, "orvello: no asset root found next to the program; give one with --assets DIR\n");
         return 1;

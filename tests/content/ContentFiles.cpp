@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace content {
 
@@ -127,7 +128,8 @@ KeyValueFile readKeyValue(const std::string& text, const std::string& fileName) 
         return file;
     }
     std::set<std::string> seen;
-    for (const auto& member : doc.GetObject()) {
+    // The const object's iterators compare without C++20's reversed operators, which clang flags in rapidjson.
+    for (const auto& member : std::as_const(doc).GetObject()) {
         const std::string name(member.name.GetString(), member.name.GetStringLength());
         if (!member.value.IsString()) {
             file.errors.push_back(fileName + ": \"" + name + "\" is not a string");

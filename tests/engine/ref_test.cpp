@@ -70,7 +70,8 @@ TEST_F(RefTest, RefPtrCountsCopiesMovesAndReassignments) {
         RefPtr<Node> c = std::move(b);
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         EXPECT_FALSE(b);
-        c = c;  // self-assignment must neither free nor drop it
+        const RefPtr<Node>& same = c;  // through a reference, so that compilers do not flag it as a slip
+        c = same;                      // self-assignment must neither free nor drop it
         EXPECT_TRUE(c == raw);
         c = raw;  // the same raw pointer again
         EXPECT_EQ(raw->getReferenceCount(), 2u);

@@ -2,7 +2,7 @@
 //   orvello-shot layout PATH.csb OUT.png [--window WxH]   draws one compiled layout (a file, or a path in
 //                                                         the asset root)
 //   orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start
-//   EPISODE[:LEVEL[:pause|:shop]]]
+//   EPISODE[:LEVEL[:pause|:shop|:win]]|shop[:video]|episodes[:stars]|options]
 //                                                         runs the game for N frames, saves the last
 // --lang is the device language, which a new profile (the default: a fresh data folder) plays in. --clock T
 // fixes the game's clock at T seconds since 1970, so that the words and letters drawn are those of another
@@ -35,7 +35,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: orvello-shot layout PATH.csb OUT.png [--window WxH]\n"
                  "       orvello-shot shot OUT.png [--frames N] [--lang CODE] [--data-dir DIR] [--window WxH] [--start "
-                 "EPISODE[:LEVEL[:pause|:shop]]] [--clock T]\n");
+                 "EPISODE[:LEVEL[:pause|:shop|:win]]|shop[:video]|episodes[:stars]|options] [--clock T]\n");
     return 2;
 }
 

@@ -5,6 +5,7 @@
 // game starts headlessly from launch, as a player's would, and the rows are judged by its own rule; the
 // words are only turned into tile letters here, by the language's tile rule.
 #include "AssetRoot.h"
+#include "Languages.h"
 #include "contentgen/Catalog.h"
 #include "contentgen/Tiles.h"
 #include "core/WApplication.h"
@@ -32,12 +33,6 @@ int usage() {
     return 2;
 }
 
-std::string knownLanguages() {
-    std::string out;
-    for (const std::string& code : WConsts::availableLangs) out += (out.empty() ? "" : " ") + code;
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,11 +49,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    const auto& langs = WConsts::availableLangs;
     const contentgen::LanguageRule* rule = contentgen::findShippedLanguage(options.language);
-    if (std::find(langs.begin(), langs.end(), options.language) == langs.end() || rule == nullptr) {
+    if (!isGameLanguage(options.language) || rule == nullptr) {
         std::fprintf(stderr, "orvello words: unknown language \"%s\"; the game's languages are %s\n",
-                     options.language.c_str(), knownLanguages().c_str());
+                     options.language.c_str(), gameLanguages().c_str());
         return 2;
     }
     if (options.assetRoot.empty()) {
