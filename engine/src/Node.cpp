@@ -189,6 +189,28 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+Node* Node::findBreadthFirst(const std::function<bool(Node*)>& match) {
+    std::vector<Node*> queue{this};
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        Node* node = queue[next];
+        if (match(node)) return node;
+        const std::vector<Node*>& children = node->getChildren();
+        queue.insert(queue.end(), children.begin(), children.end());
+    }
+    return nullptr;
+}
+
+void Node::forEachBreadthFirst(const std::function<void(Node*)>& visit) {
+    findBreadthFirst([&visit](Node* node) {
+        visit(node);
+        return false;
+    });
+}
+
+Node* Node::findDescendantByName(const std::string& name) {
+    return findBreadthFirst([this, &name](Node* node) { return node != this && node->getName() == name; });
+}
+
 void Node::setLocalZOrder(int localZOrder) {
     if (mParent == nullptr) {
         mLocalZOrder = localZOrder;

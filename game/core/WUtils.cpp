@@ -21,7 +21,6 @@
 
 #include <cstdarg>
 #include <ctime>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -177,14 +176,9 @@ std::string layoutOf(engine::Node* root) {
     for (engine::Node* node = root; node != nullptr; node = node->getParent()) {
         if (!node->getLayoutFile().empty()) return node->getLayoutFile();
     }
-    std::deque<engine::Node*> queue{root};
-    while (!queue.empty()) {
-        engine::Node* node = queue.front();
-        queue.pop_front();
-        if (!node->getLayoutFile().empty()) return node->getLayoutFile();
-        for (engine::Node* child : node->getChildren()) queue.push_back(child);
-    }
-    return {};
+    const engine::Node* made =
+        root->findBreadthFirst([](engine::Node* node) { return !node->getLayoutFile().empty(); });
+    return made != nullptr ? made->getLayoutFile() : std::string();
 }
 
 // A node the game looks for and the layout lacks is logged like a broken layout, once per layout and name.
@@ -204,15 +198,7 @@ engine::Node* missing(engine::Node* root, const std::string& name) {
 }  // namespace
 
 engine::Node* findOptionalChild(engine::Node* root, const std::string& name) {
-    if (root == nullptr) return nullptr;
-    std::deque<engine::Node*> queue{root};
-    while (!queue.empty()) {
-        engine::Node* node = queue.front();
-        queue.pop_front();
-        if (engine::Node* found = node->getChildByName(name)) return found;
-        for (engine::Node* child : node->getChildren()) queue.push_back(child);
-    }
-    return nullptr;
+    return root != nullptr ? root->findDescendantByName(name) : nullptr;
 }
 
 engine::Node* getChildByNameRecursevly(engine::Node* root, const std::string& name) {

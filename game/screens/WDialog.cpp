@@ -14,8 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-#include <deque>
-
 using namespace engine;
 
 namespace {
@@ -23,13 +21,9 @@ namespace {
 // Every button below root, breadth-first.
 template <class Visit>
 void forEachButton(Node* root, Visit visit) {
-    std::deque<Node*> queue{root};
-    while (!queue.empty()) {
-        Node* node = queue.front();
-        queue.pop_front();
+    root->forEachBreadthFirst([&visit](Node* node) {
         if (auto* button = dynamic_cast<ui::Button*>(node)) visit(button);
-        for (Node* child : node->getChildren()) queue.push_back(child);
-    }
+    });
 }
 
 // A touch listener that claims every touch that reaches it.

@@ -21,27 +21,9 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 using namespace engine;
-
-namespace {
-
-// Breadth-first, root first, each node's children in child order.
-template <class Visit>
-void walkBreadthFirst(Node* root, Visit visit) {
-    if (root == nullptr) return;
-    std::deque<Node*> queue{root};
-    while (!queue.empty()) {
-        Node* node = queue.front();
-        queue.pop_front();
-        visit(node);
-        for (Node* child : node->getChildren()) queue.push_back(child);
-    }
-}
-
-}  // namespace
 
 void WScene::addPatternMargins() {
     // The pattern tiles the whole design area, but the opaque background covers the base area: only the
@@ -142,7 +124,8 @@ void WScene::initBack() {
 }
 
 void WScene::applyOnButtonClicked(Node* root) {
-    walkBreadthFirst(root, [this](Node* node) {
+    if (root == nullptr) return;
+    root->forEachBreadthFirst([this](Node* node) {
         if (auto* button = dynamic_cast<ui::Button*>(node)) {
             button->setPressedActionEnabled(true);
             button->addClickEventListener([this, button](Ref*) { onButtonClicked(button); });
@@ -152,8 +135,8 @@ void WScene::applyOnButtonClicked(Node* root) {
 
 void WScene::applyLocalization(Node* root) {
     WGame* game = WGame::getGame();
-    if (game == nullptr || game->getDataBase() == nullptr) return;
-    walkBreadthFirst(root, [game](Node* node) {
+    if (root == nullptr || game == nullptr || game->getDataBase() == nullptr) return;
+    root->forEachBreadthFirst([game](Node* node) {
         if (auto* text = dynamic_cast<ui::Text*>(node)) {
             const std::string localized = game->getDataBase()->localizate(text->getName());
             if (!localized.empty()) text->setString(localized);

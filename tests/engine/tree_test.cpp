@@ -74,6 +74,47 @@ TEST_F(TreeTest, LookupByNameFindsTheFirstInChildOrder) {
     EXPECT_EQ(parent->getChildByName("grandchild"), nullptr);
 }
 
+// root ─ a ─ a1
+//      │   └ deep ─ x (the deeper "x")
+//      └ b ─ x (sorted before b's other child by z)
+//          └ b2
+TEST_F(TreeTest, BreadthFirstWalksGoLevelByLevelInChildOrder) {
+    Node* root = named("x");
+    Node* a = named("a");
+    Node* b = named("b");
+    root->addChild(a, 0);
+    root->addChild(b, 1);
+    a->addChild(named("a1"));
+    Node* deep = named("deep");
+    a->addChild(deep);
+    Node* deepX = named("x");
+    deep->addChild(deepX);
+    b->addChild(named("b2"), 1);
+    Node* shallowX = named("x");
+    b->addChild(shallowX, 0);
+
+    std::vector<std::string> order;
+    root->forEachBreadthFirst([&order](Node* node) { order.push_back(node->getName()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"x", "a", "b", "a1", "deep", "x", "b2", "x"}));
+
+    // The shallower "x" in the later branch comes first, and the root's own name does not count.
+    EXPECT_EQ(root->findDescendantByName("x"), shallowX);
+    EXPECT_EQ(deep->findDescendantByName("x"), deepX);
+    EXPECT_EQ(root->findDescendantByName("missing"), nullptr);
+    EXPECT_EQ(deepX->findDescendantByName("x"), nullptr);
+
+    // A search stops at its first match and includes the root.
+    int looked = 0;
+    EXPECT_EQ(root->findBreadthFirst([&looked](Node* node) {
+                      ++looked;
+                      return node->getName() == "a1";
+                  })
+                  ->getName(),
+              "a1");
+    EXPECT_EQ(looked, 4);
+    EXPECT_EQ(root->findBreadthFirst([](Node* node) { return node->getName() == "x"; }), root);
+}
+
 TEST_F(TreeTest, RemovingDetachesAndCleansUp) {
     Node* parent = Node::create();
     scene->addChild(parent);

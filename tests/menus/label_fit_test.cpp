@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <deque>
 
 using namespace engine;
 
@@ -76,13 +75,7 @@ TEST_F(LabelFitTest, LayoutTextsFitTheirBoxesWithoutShrinking) {
             RefPtr<Node> root(layout::load(path));
             ASSERT_NE(root, nullptr) << path;
             WScene::applyLocalization(root.get());
-            std::deque<Node*> queue{root.get()};
-            while (!queue.empty()) {
-                Node* node = queue.front();
-                queue.pop_front();
-                for (Node* child : node->getChildren()) queue.push_back(child);
-                check(lang, path, dynamic_cast<ui::Text*>(node));
-            }
+            root->forEachBreadthFirst([&](Node* node) { check(lang, path, dynamic_cast<ui::Text*>(node)); });
         }
     }
     EXPECT_TRUE(mSqueezed.empty()) << "drawn smaller to fit:" << report();

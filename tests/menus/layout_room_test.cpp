@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -30,14 +29,12 @@ Rect worldBox(Node* node) {
 // Every node below root that is drawn (an invisible node hides its children), breadth-first.
 std::vector<Node*> shownNodes(Node* root) {
     std::vector<Node*> shown;
-    std::deque<Node*> queue{root};
-    while (!queue.empty()) {
-        Node* node = queue.front();
-        queue.pop_front();
-        if (!node->isVisible()) continue;
+    root->forEachBreadthFirst([&](Node* node) {
+        for (Node* up = node; up != root->getParent(); up = up->getParent()) {
+            if (!up->isVisible()) return;
+        }
         shown.push_back(node);
-        for (Node* child : node->getChildren()) queue.push_back(child);
-    }
+    });
     return shown;
 }
 
@@ -134,12 +131,8 @@ TEST_F(LayoutRoomTest, ButtonLabelsKeepOffTheirIcons) {
     for (const std::string& path : shippedLayouts()) {
         RefPtr<Node> root(layout::load(path));
         ASSERT_NE(root, nullptr) << path;
-        std::deque<Node*> queue{root.get()};
-        while (!queue.empty()) {
-            Node* node = queue.front();
-            queue.pop_front();
-            for (Node* child : node->getChildren()) queue.push_back(child);
-            if (dynamic_cast<ui::Button*>(node) == nullptr) continue;
+        root->forEachBreadthFirst([&](Node* node) {
+            if (dynamic_cast<ui::Button*>(node) == nullptr) return;
             for (Node* text : node->getChildren()) {
                 if (dynamic_cast<ui::Text*>(text) == nullptr || !text->isVisible()) continue;
                 const Rect label = worldBox(text);
@@ -154,6 +147,6 @@ TEST_F(LayoutRoomTest, ButtonLabelsKeepOffTheirIcons) {
                         << path << ": " << text->getName() << " runs into " << icon->getName();
                 }
             }
-        }
+        });
     }
 }

@@ -84,6 +84,13 @@ public:
     Node* getParent() const { return mParent; }
     // The first direct child with this name in child order, or null.
     virtual Node* getChildByName(const std::string& name) const;
+    // The first node of the subtree, this one included, for which match is true, looking breadth-first:
+    // this node, its children in child order, then theirs; null when none is.
+    Node* findBreadthFirst(const std::function<bool(Node*)>& match);
+    // Calls visit on every node of the subtree in that order; a node's children are read after its visit.
+    void forEachBreadthFirst(const std::function<void(Node*)>& visit);
+    // The first node called name below this one, breadth-first; this node's own name is not compared.
+    Node* findDescendantByName(const std::string& name);
     void setName(const std::string& name) { mName = name; }
     const std::string& getName() const { return mName; }
     void setTag(int tag) { mTag = tag; }
