@@ -7,10 +7,10 @@
 #include "data/WEpisode.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WOptionsDialog.h"
-#include "menus/WShopScene.h"
 #include "play/WGameScene.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
+#include "shop/WShop.h"
 #include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
@@ -92,7 +92,7 @@ void DevStart::install() const {
             if (!target.video) return;
             // Once the screen has slid in, as a player's tap would come.
             scheduler->schedule(&target, "video", 0, 0, kPauseDelay, false,
-                                [](float) { WShopScene::clickInapp(WConsts::inappShowAds); });
+                                [](float) { WShop::clickInapp(WConsts::inappShowAds); });
             return;
         }
         if (target.options) {

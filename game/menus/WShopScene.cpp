@@ -49,8 +49,8 @@ bool WShopScene::init() {
 ui::Widget* WShopScene::loadInappWidget(const std::string& file) const { return WUtils::loadAsWidget(file); }
 
 void WShopScene::updateShop() {
-    updateInapps(mRoot);
-    layoutRows(WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true), 0.8f);
+    WShop::updateInapps(mRoot);
+    WShop::layoutRows(WUtils::getChild<ui::ScrollView>(mRoot, "SCROLL", true), 0.8f);
     mCountdowns.watch(this, mRoot, WConsts::shopGameIdToProduct);
 }
 

@@ -18,7 +18,8 @@ class Text;
 
 // The one way reward items are granted and timed, wherever the grant comes from (the shop screen's and
 // the shop dialog's rows, the advertisement and social callbacks, the more-stars dialog), and the reward
-// rows both shops show. WShopScene offers the same functions under its own name.
+// rows both shops show. Everything that grants, times or shows a reward item comes through here; the
+// callbacks, below the shop, reach the grants through IWRewards (WShop::makeRewards).
 namespace WShop {
 
 // Queues the grant of a reward item on the main thread; an amount below 1 means the item's own amount.

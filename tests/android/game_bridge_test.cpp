@@ -5,13 +5,13 @@
 
 #include "core/WConsts.h"
 #include "core/WGame.h"
-#include "menus/WShopScene.h"
 #include "platform/android/AndroidApp.h"
 #include "platform/android/WAndroidServices.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
+#include "shop/WShop.h"
 
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
@@ -121,7 +121,7 @@ TEST_F(AndroidGameTest, AWatchedVideoFromTheShopGrantsItsEnergyOnTheNextFrame) {
     launch();
     LogCapture log;
     const int before = energy();
-    WShopScene::clickInapp(WConsts::inappShowAds);
+    WShop::clickInapp(WConsts::inappShowAds);
     awaitCallbacksStillQueued(before);
     EXPECT_NE(takeJavaCalls().find("AdsManager.showAds(128)"), std::string::npos);
     EXPECT_TRUE(log.contains("D/ADS: adsCallback(type:128 done:1)"));
@@ -171,7 +171,7 @@ TEST_F(AndroidGameTest, ShareResultsAndSocialEventsReachTheirNetwork) {
     IWSocialShare* facebook = mGame->getSocialShare("FB");
     facebook->login();
     const int before = energy();
-    WShopScene::clickInapp(WConsts::inappFBInvite);  // logged in: asks the network to invite friends
+    WShop::clickInapp(WConsts::inappFBInvite);  // logged in: asks the network to invite friends
     awaitCallbacksStillQueued(before);
     EXPECT_TRUE(log.contains(R"(D/SocialShare: onEventCallback({"name":"invite","users":["fb-1","fb-2"]}))"));
     mDriver->step();

@@ -13,7 +13,6 @@
 #include "menus/WEpisodeLevel.h"
 #include "menus/WEpisodeSelection.h"
 #include "menus/WPlayScene.h"
-#include "menus/WShopScene.h"
 #include "platform/desktop/WDesktopServices.h"
 #include "play/WGameDialog.h"
 #include "play/WGameScene.h"
@@ -24,6 +23,7 @@
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 #include "shop/WInappDialog.h"
+#include "shop/WShop.h"
 #include "shop/WShopDialog.h"
 
 #include "board/WGameLetter.h"
@@ -522,7 +522,7 @@ TEST_F(MenuTest, StarGrantShowsOnTheBalanceUnderTheDialog) {
     ASSERT_EQ(text(list, "STARS_COUNT"), "2");
     list->onPlayClick(nullptr, episode(1));
     ASSERT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr);
-    WShopScene::applyInapp(WConsts::inappStarAds, -1);
+    WShop::applyInapp(WConsts::inappStarAds, -1);
     mDriver->step(2);
     EXPECT_EQ(text(list, "STARS_COUNT"), "3");
     EXPECT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "the dialog stays";

@@ -5,13 +5,13 @@
 #include "core/WConsts.h"
 #include "core/WUtils.h"
 #include "menus/WEpisodeSelection.h"
-#include "menus/WShopScene.h"
 #include "platform/desktop/WDesktopServices.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
+#include "shop/WShop.h"
 #include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
@@ -102,7 +102,7 @@ TEST_F(ShopTest, RowsStayTranslatedAfterAGrant) {
         SCOPED_TRACE(name(place));
         Node* root = open(place);
         ASSERT_EQ(text(root, "LOC_INAPP_SHOW_ADS"), "Watch it");
-        WShopScene::applyInapp(WConsts::inappFBInvite, -1);
+        WShop::applyInapp(WConsts::inappFBInvite, -1);
         mDriver->advance(0.5f);
         EXPECT_EQ(text(root, "LOC_INAPP_SHOW_ADS"), "Watch it");
         EXPECT_EQ(text(root, "LOC_INAPP_FB_INVITE"), "Bring friends");
@@ -229,7 +229,7 @@ TEST_F(ShopTest, OfferWallWaitsADayAndTheRewardedJoinRowIsGone) {
         user->setBoolData("INAPP_vk_join", false);
         Node* root = open(place);
         ASSERT_TRUE(shown(find(root, "INAPP_VK_JOIN")));
-        WShopScene::applyInapp(WConsts::inappVkJoin, -1);
+        WShop::applyInapp(WConsts::inappVkJoin, -1);
         mDriver->step(2);
         EXPECT_FALSE(shown(find(root, "INAPP_VK_JOIN"))) << "gone as the reward arrives";
         close(place);
@@ -282,7 +282,7 @@ TEST_F(ShopTest, CooldownCountsWholeSeconds) {
     };
     for (const auto& c : cases) {
         mGame->getUser()->setIntData(std::string("INAPPTIME_") + c.item, now + c.stampFromNow);
-        EXPECT_EQ(WShopScene::cooldownLeft(c.item, now), c.left) << c.item << " stamped at " << c.stampFromNow;
+        EXPECT_EQ(WShop::cooldownLeft(c.item, now), c.left) << c.item << " stamped at " << c.stampFromNow;
     }
 }
 

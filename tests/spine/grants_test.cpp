@@ -3,13 +3,13 @@
 
 #include "core/WConsts.h"
 #include "core/WUtils.h"
-#include "menus/WShopScene.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WDialogManager.h"
 #include "screens/WScene.h"
 #include "services/WCallbacks.h"
 #include "shop/WInappDialog.h"
+#include "shop/WShop.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -58,7 +58,7 @@ TEST_F(GrantTest, GrantsArriveOnTheNextFrameByKind) {
     for (const auto& c : cases) {
         const int e = energy(), s = stars(), applied = mApplied;
         const std::size_t sent = mStats->sent.size();
-        WShopScene::applyInapp(c.item, c.amount);
+        WShop::applyInapp(c.item, c.amount);
         EXPECT_EQ(energy(), e) << c.item << ": nothing before the main-thread tasks run";
         mDriver->step();
         EXPECT_EQ(energy() - e, c.energy) << c.item;
@@ -76,10 +76,10 @@ TEST_F(GrantTest, GrantsArriveOnTheNextFrameByKind) {
         mScene->getDialogManager()->dismissAll();
     }
     EXPECT_TRUE(mGame->getUser()->getBoolData("INAPP_vk_join"));
-    EXPECT_TRUE(WShopScene::isInappTimed("show_ads")) << "within its 900 s";
+    EXPECT_TRUE(WShop::isInappTimed("show_ads")) << "within its 900 s";
     mGame->getUser()->setIntData("INAPPTIME_show_ads", WUtils::getTime() - 901);
-    EXPECT_FALSE(WShopScene::isInappTimed("show_ads"));
-    EXPECT_FALSE(WShopScene::isInappTimed("fb_invite")) << "only cooldown items are timed";
+    EXPECT_FALSE(WShop::isInappTimed("show_ads"));
+    EXPECT_FALSE(WShop::isInappTimed("fb_invite")) << "only cooldown items are timed";
 }
 
 TEST_F(GrantTest, AdvertisementCallbackGrantsOnlyFinishedRewardedVideos) {

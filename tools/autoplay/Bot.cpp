@@ -26,6 +26,7 @@
 #include "screens/WScene.h"
 #include "screens/WTutorialManager.h"
 #include "shop/WInappDialog.h"
+#include "shop/WShop.h"
 #include "shop/WShopDialog.h"
 
 #include "engine/Director.h"
@@ -428,8 +429,7 @@ bool Bot::handleDialogs() {
     if (dynamic_cast<WEpisodeMoreStarsDialog*>(top)) {
         // A person short of stars watches the video for one.
         shot("more_stars_dialog");
-        if (!WShopScene::isInappTimed(WConsts::inappStarAds) &&
-            tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY")))
+        if (!WShop::isInappTimed(WConsts::inappStarAds) && tapNode(WUtils::getChildByNameRecursevly(top, "BTN_BUY")))
             return true;
         return tapNode(WUtils::getChildByNameRecursevly(top, "BTN_CLOSE"));
     }
