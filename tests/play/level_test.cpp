@@ -279,6 +279,28 @@ TEST_F(LevelTest, PauseDialogHoldsTheClockAndLeadsOnward) {
     EXPECT_NE(exits[0].find("\"current_word\":\"" + WUtils::toU8String(mScene->getWord()) + "\""), std::string::npos);
 }
 
+// Leaving from the win dialog is not leaving a level half played: no "level_exit", and no interstitial on
+// top of the one the win itself may have brought, however long the player looked at the dialog.
+TEST_F(LevelTest, WinDialogMenuLeavesWithoutAnExitOrAnotherAd) {
+    std::time_t now = 1'800'000'000;
+    WClock::set([&now] { return now; });
+    openLevel();
+    mScene->setTime(30);
+    mScene->onWin();
+    WDialog* win = topDialog();
+    ASSERT_NE(win, nullptr);
+    mDriver->advance(0.5f);
+    now += 120;
+    const std::size_t ads = mAds->shown.size();
+    tapButton(win, "BTN_MENU");
+    std::size_t interstitials = 0;
+    for (std::size_t i = ads; i < mAds->shown.size(); ++i)
+        interstitials += mAds->shown[i].first == WAds::Interstitial || mAds->shown[i].first == WAds::VideoInterstitial;
+    EXPECT_EQ(interstitials, 0u);
+    EXPECT_TRUE(sent("level_exit").empty());
+    WClock::set({});
+}
+
 TEST_F(LevelTest, EscapeClosesTheShopDialogThenPausesTheLevel) {
     openLevel();
     tapButton(mScene->getGameLayer(), "BTN_SHOP");

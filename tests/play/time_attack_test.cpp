@@ -141,7 +141,7 @@ TEST_F(TimeAttackTest, ResultComparesWithTheRecordBeforeTheGame) {
     const struct {
         int record, words;
         bool beaten;
-    } cases[] = {{12, 12, false}, {12, 13, true}, {0, 0, false}};
+    } cases[] = {{12, 12, false}, {12, 13, true}, {12, 5, false}, {0, 0, false}};  // a lower score keeps the record
     for (const auto& c : cases) {
         mGame->getUser()->setIntData(WSave::TimeAttackScore, c.record);
         mScene->mScore = c.words;
