@@ -11,6 +11,14 @@ else()
     cmake_path(GET orvello_java_bin PARENT_PATH orvello_java_home)
     set(ENV{JAVA_HOME} "${orvello_java_home}")
   endif()
+  if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+    # A cross build's tests run on a Java VM of its own processor (Debian's multiarch JRE); javac and the
+    # JNI headers, the same for every processor, stay the build machine's.
+    string(REGEX REPLACE "-.*" "" orvello_jvm_cpu "${CMAKE_LIBRARY_ARCHITECTURE}")
+    string(REPLACE "aarch64" "arm64" orvello_jvm_cpu "${orvello_jvm_cpu}")
+    find_library(JAVA_JVM_LIBRARY jvm NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+                 PATHS "/usr/lib/jvm/java-17-openjdk-${orvello_jvm_cpu}/lib/server")
+  endif()
   find_package(JNI COMPONENTS JVM)
   set(orvello_android_default ${JNI_FOUND})
 endif()
