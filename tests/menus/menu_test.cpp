@@ -37,6 +37,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -222,6 +223,11 @@ TEST_F(MenuTest, MapMarksAndCursorFollowTheWins) {
 }
 
 TEST_F(MenuTest, RatingIsOfferedAtTheThresholds) {
+    // Twenty levels an episode, so that the last threshold and one past it can be reached.
+    std::string twentyLevels = "$en\r\n";
+    for (int i = 0; i < 20; ++i) twentyLevels += "SUN\r\nOAK\r\n@@\r\n";
+    for (const char* id : {"e_nature", "e_animals", "e_food"})
+        writeAsset(std::string("data/episodes/") + id + "/data.txt", twentyLevels);
     start();
     user()->setBoolData(WSave::TutorialComplete, false);  // keeps the daily bonus away
     auto* map = go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
@@ -231,14 +237,13 @@ TEST_F(MenuTest, RatingIsOfferedAtTheThresholds) {
         bool wonThisRun;  // only a win since launch brings the offer
         bool offered;
         int counterAfter;
-    } cases[] = {{4, true, false, 0},
-                 {5, false, false, 0},
-                 {5, true, true, 1},
-                 {5, true, false, 1},
-                 {9, true, false, 1}};  // the next offer needs ten
+    } cases[] = {{4, true, false, 0},  {5, false, false, 0}, {5, true, true, 1},
+                 {5, true, false, 1},  {9, true, false, 1},  // the next offer needs ten
+                 {10, true, true, 2},  {24, true, false, 2}, {25, true, true, 3},
+                 {49, true, false, 3}, {50, true, true, 4},  {60, true, false, 4}};  // four offers, then never again
     int done = 0;
     for (const auto& c : cases) {
-        for (; done < c.levelsWithStars; ++done) user()->setEpisodeStars(episode(done / 3), done % 3, 1);
+        for (; done < c.levelsWithStars; ++done) user()->setEpisodeStars(episode(done / 20), done % 20, 1);
         WStatistic::showRate = c.wonThisRun;
         go<WGameScene>(WConsts::SMAIN_GAME);
         go<WEpisodeLevel>(WConsts::SEPISODE_LEVEL);
@@ -448,6 +453,8 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
     WDailyBonusDialog::checkAndShow();
     bonus = dynamic_cast<WDailyBonusDialog*>(topDialog());
     ASSERT_NE(bonus, nullptr);
+    // The ladder written out, not read from the game's table, so a wrong table shows.
+    const std::array<int, 7> ladder = {4, 8, 10, 12, 14, 16, 20};
     for (int i = 0; i < 7; ++i) {
         Node* day = WUtils::getChildByNameRecursevly(bonus, "D" + std::to_string(i));
         EXPECT_EQ(WUtils::getChildByNameRecursevly(day, "DONE")->isVisible(), i < 3) << i;
@@ -455,7 +462,7 @@ TEST_F(MenuTest, DailyBonusLadderOncePerUtcDay) {
         EXPECT_EQ(notDone->isVisible(), i >= 3);
         if (i >= 3) {
             EXPECT_EQ(WUtils::getChildByNameRecursevly(notDone, "SELECTED")->isVisible(), i == 3);
-            EXPECT_EQ(text(notDone, "ENERGY"), std::to_string(WConsts::dailyBonusEnergy[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(text(notDone, "ENERGY"), std::to_string(ladder[static_cast<std::size_t>(i)]));
         }
     }
     mGame->getCurrentScene()->getDialogManager()->dismissAll();
