@@ -29,7 +29,8 @@ TEST(SdlAudio, StopsSdlAudioWhenNoDeviceOpensAndOpensOneFoundLater) {
         engine::sdl::SdlAudio audio;
         EXPECT_FALSE(audio.hasDevice());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio left started";
-        EXPECT_EQ(threadsOfThisProcess(), threads) << "a thread left looking for devices";
+        // At most as many: a thread of the quit ALSA driver may still be ending when counted first (seen under qemu).
+        EXPECT_LE(threadsOfThisProcess(), threads) << "a thread left looking for devices";
         audio.playEffect("sounds/click.mp3", false, 1, 0, 1);
         EXPECT_EQ(audio.timesPlayed("sounds/click.mp3"), 1) << "played silently";
 
