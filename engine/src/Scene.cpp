@@ -15,6 +15,27 @@ void coverDesignArea(Node& node) {
     node.setContentSize(Director::getInstance()->getWinSize());
 }
 
+// Fills area but the part of it inside hole: the bands above and below the hole and the two beside it, which
+// share their edges and so cover each pixel once.
+void drawAround(Renderer& renderer, const AffineTransform& transform, const Rect& area, const Rect& hole,
+                Color4B color) {
+    const Rect h = area.intersection(hole);
+    if (h.size.width <= 0 || h.size.height <= 0) {
+        drawQuad(renderer, nullptr, transform, area, {0, 0, 1, 1}, color);
+        return;
+    }
+    const Rect bands[] = {
+        {area.getMinX(), h.getMaxY(), area.size.width, area.getMaxY() - h.getMaxY()},
+        {area.getMinX(), area.getMinY(), area.size.width, h.getMinY() - area.getMinY()},
+        {area.getMinX(), h.getMinY(), h.getMinX() - area.getMinX(), h.size.height},
+        {h.getMaxX(), h.getMinY(), area.getMaxX() - h.getMaxX(), h.size.height},
+    };
+    for (const Rect& band : bands) {
+        if (band.size.width > 0 && band.size.height > 0)
+            drawQuad(renderer, nullptr, transform, band, {0, 0, 1, 1}, color);
+    }
+}
+
 }  // namespace
 
 Scene* Scene::create() { return createObject<Scene>(); }
@@ -66,17 +87,24 @@ void LayerColor::setCoversWindow(bool covers) {
     lookChanged();
 }
 
+void LayerColor::setCutOut(const Rect& cutOut) {
+    if (cutOut == mCutOut) return;
+    mCutOut = cutOut;
+    lookChanged();
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color4B color = getDrawColor();
     if (color.a == 0) return;
     if (mCoversWindow) {
         // World coordinates are design coordinates.
         if (const View* view = Director::getInstance()->getView())
-            drawQuad(renderer, nullptr, AffineTransform::identity(), view->getFrameInDesign(), {0, 0, 1, 1}, color);
+            drawAround(renderer, AffineTransform::identity(), view->getFrameInDesign(), nodeToWorld.apply(mCutOut),
+                       color);
         return;
     }
     const Size size = getContentSize();
-    drawQuad(renderer, nullptr, nodeToWorld, {0, 0, size.width, size.height}, {0, 0, 1, 1}, color);
+    drawAround(renderer, nodeToWorld, {0, 0, size.width, size.height}, mCutOut, color);
 }
 
 }  // namespace engine

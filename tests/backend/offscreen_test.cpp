@@ -173,6 +173,63 @@ TEST_F(OffscreenTest, SharedEdgesAreDrawnOnceWhereverTheyFall) {
     }
 }
 
+// A dim with a cut-out leaves the cut-out as it was and draws every other pixel once: on the layer itself, and
+// over the whole window when it covers the window, here one reshaped wider and then taller after launch.
+TEST_F(OffscreenTest, DimDrawsAroundItsCutOutOncePerPixel) {
+    View& view = *Director::getInstance()->getView();
+    const Color4B ink{0, 0, 0, 128};
+    const struct {
+        const char* what;
+        bool coversWindow;
+        Size frame;
+    } cases[] = {
+        {"the layer alone", false, {720, 1280}},
+        {"the window, 16:9", true, {1920, 1080}},
+        {"the window, 1:3", true, {360, 1080}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setFrameSize(c.frame);
+        Scene* scene = Scene::create();
+        // Placed and scaled by its parent: the cut-out is in the layer's own coordinates.
+        Node* parent = Node::create();
+        parent->setPosition(100, 200);
+        parent->setScale(2);
+        scene->addChild(parent);
+        LayerColor* dim = LayerColor::create(ink, 200, 300);
+        dim->setCoversWindow(c.coversWindow);
+        dim->setCutOut({40.25f, 60.5f, 50, 30});
+        parent->addChild(dim);
+        Director::getInstance()->setClearColor({1, 1, 1, 1});
+        Director::getInstance()->runWithScene(scene);
+        driver.step();
+        SoftwareRenderer renderer(view);
+        Director::getInstance()->render(renderer);
+
+        // The cut-out is 100 x 60 in the world, from (180.5, 321): in the frame, y down from the top.
+        const Rect hole{180.5f, 321, 100, 60};
+        const Rect layer{100, 200, 400, 600};
+        int inHole = 0, bright = 0;
+        for (int y = 0; y < renderer.getHeight(); y += 1) {
+            for (int x = 0; x < renderer.getWidth(); x += 1) {
+                const Vec2 design = view.frameToDesign({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                const std::uint8_t v = renderer.pixelAt(x, y).r;
+                const bool drawn = c.coversWindow || layer.containsPoint(design);
+                if (hole.containsPoint(design) && design.x > hole.getMinX() + 1 && design.x < hole.getMaxX() - 1 &&
+                    design.y > hole.getMinY() + 1 && design.y < hole.getMaxY() - 1) {
+                    ++inHole;
+                    bright += v == 255;
+                } else if (!hole.containsPoint(design) && drawn) {
+                    ASSERT_TRUE(v > 100 && v < 160) << "dimmed once at " << x << "," << y << ": " << int(v);
+                }
+            }
+        }
+        EXPECT_GT(inHole, 100);
+        EXPECT_EQ(bright, inHole) << "the cut-out is left undimmed";
+    }
+    view.setFrameSize({720, 1280});
+}
+
 namespace {
 
 // A 4 × 4 picture with opaque, half-transparent and fully transparent texels in a pattern that shows

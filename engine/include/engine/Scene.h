@@ -32,11 +32,16 @@ public:
     // own size, place and parents' transform, so a window reshaped to any shape stays covered.
     void setCoversWindow(bool covers);
     bool coversWindow() const { return mCoversWindow; }
+    // A part left undrawn, in the layer's own coordinates (empty: none), so that what a dim is about stays
+    // bright. With setCoversWindow the rest of the window is drawn around it.
+    void setCutOut(const Rect& cutOut);
+    const Rect& getCutOut() const { return mCutOut; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     bool mCoversWindow = false;
+    Rect mCutOut;
 };
 
 }  // namespace engine
