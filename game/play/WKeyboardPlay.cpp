@@ -9,13 +9,15 @@
 
 using namespace engine;
 
+void typeOnBoard(WGamePlane* plane, const std::string& text) {
+    for (char32_t c : utf8::decodeReplacing(text)) {
+        if (c <= 0xFFFF) plane->selectByLetter(static_cast<char16_t>(c));
+    }
+}
+
 RefPtr<EventListenerKeyboard> bindKeyboardPlay(Node* screen, WGamePlane* plane) {
     RefPtr<EventListenerKeyboard> keys = EventListenerKeyboard::create();
-    keys->onTextInput = [plane](const std::string& text, Event*) {
-        for (char32_t c : utf8::decodeReplacing(text)) {
-            if (c <= 0xFFFF) plane->selectByLetter(static_cast<char16_t>(c));
-        }
-    };
+    keys->onTextInput = [plane](const std::string& text, Event*) { typeOnBoard(plane, text); };
     keys->onKeyPressed = [plane](KeyCode key, Event*) {
         if (key == KeyCode::Backspace) plane->removeLastLetter();
     };

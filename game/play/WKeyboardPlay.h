@@ -2,6 +2,8 @@
 
 #include "engine/Ref.h"
 
+#include <string>
+
 namespace engine {
 class EventListenerKeyboard;
 class Node;
@@ -13,3 +15,5 @@ class WGamePlane;
 // sends the last placed tile home. Both go through the board's tap, click included. The listener is bound
 // to the screen, so it is paused with it under dialogs and tutorials.
 engine::RefPtr<engine::EventListenerKeyboard> bindKeyboardPlay(engine::Node* screen, WGamePlane* plane);
+// What typed text (UTF-8) does on a board: each letter taps the first free tile carrying it.
+void typeOnBoard(WGamePlane* plane, const std::string& text);

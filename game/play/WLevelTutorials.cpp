@@ -1,16 +1,23 @@
 #include "play/WLevelTutorials.h"
 
+#include "board/WGameCell.h"
+#include "board/WGameGrid.h"
+#include "board/WGameLetter.h"
+#include "board/WGamePlane.h"
 #include "core/WUtils.h"
 #include "play/WGameScene.h"
+#include "play/WKeyboardPlay.h"
 #include "screens/WAnimationParser.h"
 #include "screens/WScene.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/KeyCode.h"
 #include "engine/LayoutFile.h"
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +27,9 @@ using namespace engine;
 namespace {
 
 constexpr float kTapDelay = 0.7f;
+// Room left around the tiles stage 1 asks for, and between them and its cloud.
+constexpr float kBoardMargin = 12;
+constexpr float kCloudGap = 10;
 
 // A listener on a tap area that claims every touch and reports its end.
 void onTap(Node* area, std::function<void(Touch*, Event*)> ended) {
@@ -28,6 +38,43 @@ void onTap(Node* area, std::function<void(Touch*, Event*)> ended) {
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     listener->onTouchEnded = std::move(ended);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, area);
+}
+
+// Keys on a guide, heard before anything under it: a typed letter (its text) and Enter or Escape (empty text)
+// go to pressed, which answers whether it took them. What it takes goes no further.
+void onKeys(Node* layout, const std::function<bool(const std::string&)>& pressed) {
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onTextInput = [pressed](const std::string& text, Event* event) {
+        if (pressed(text)) event->stopPropagation();
+    };
+    // On release, as the dialogs under a guide take their keys.
+    keys->onKeyReleased = [pressed](KeyCode key, Event* event) {
+        if ((key == KeyCode::Back || key == KeyCode::Enter) && pressed({})) event->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, layout);
+}
+
+// A board piece's box in the world: its picture is centred on its origin.
+Rect worldBox(const Node* piece) {
+    const Size s = piece->getContentSize();
+    return piece->getNodeToWorldTransform().apply(Rect{-s.width / 2, -s.height / 2, s.width, s.height});
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    const float minX = std::min(a.getMinX(), b.getMinX()), minY = std::min(a.getMinY(), b.getMinY());
+    return {minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX, std::max(a.getMaxY(), b.getMaxY()) - minY};
+}
+
+// What stage 1 asks the player to tap, in the world: the tiles dealt and the answer cells they go to.
+Rect boardBox(const WGamePlane* plane) {
+    Rect box;
+    const WGameGrid* row = plane->getWordGrid();
+    for (int i = 0; i < row->getCount(); ++i) box = unite(box, worldBox(row->getCell(i)));
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        if (plane->getLetter(i)->isVisible()) box = unite(box, worldBox(plane->getLetter(i)));
+    }
+    return box;
 }
 
 Node* stageNode(Node* layout, int stage) {
@@ -61,6 +108,7 @@ void WMainGameTutorial::init(WGameScene* scene) {
     mDelay = 0;
     mWaitFirstWord = false;
     WScene::applyLocalization(mLayout.get());
+    onKeys(mLayout.get(), [this](const std::string& text) { return onStageKey(text); });
     mStage = 2;
     endStage();
     mStage = 3;
@@ -87,11 +135,46 @@ void WMainGameTutorial::setStage(int stage) {
     if (node == nullptr) return;
     node->setVisible(true);
     if (Node* cloud = WUtils::getChildByNameRecursevly(node, "CLOUD")) cloud->setScale(0);
+    if (stage == 1) showBoard(node);
     WAnimationParser::loadAnimationFromFile("anims/tutorial/cloud.xml", node);
     Node* area = WUtils::getChildByNameRecursevly(node, "BKG");
     if (area && mWiredAreas.insert(area).second) {
         onTap(area, [this, stage](Touch* touch, Event* event) { onStageTapped(stage, touch, event); });
     }
+}
+
+// Stage 1 asks for the board's tiles: they and the answer row stand bright in the dim, and the cloud goes
+// under them, inside the screen, whatever its shape and however many rows the tiles take.
+void WMainGameTutorial::showBoard(Node* stage) {
+    const Rect board = boardBox(mScene->getPlane());
+    if (board.size.width <= 0) return;
+    const Rect bright{board.getMinX() - kBoardMargin, board.getMinY() - kBoardMargin,
+                      board.size.width + 2 * kBoardMargin, board.size.height + 2 * kBoardMargin};
+    if (auto* dim = dynamic_cast<LayerColor*>(WUtils::getChildByNameRecursevly(stage, "BKG")))
+        dim->setCutOut(dim->getWorldToNodeTransform().apply(bright));
+    Node* cloud = WUtils::getChildByNameRecursevly(stage, "CLOUD");
+    if (cloud == nullptr || cloud->getParent() == nullptr) return;
+    const Size size = cloud->getContentSize();
+    const Size screen = Director::getInstance()->getWinSize();
+    // The cloud's picture is anchored at its centre.
+    const float top = std::min(bright.getMinY() - kCloudGap, screen.height);
+    const float y = std::max(top - size.height / 2, size.height / 2);
+    const float x = std::clamp(bright.getMidX(), size.width / 2, screen.width - size.width / 2);
+    cloud->setPosition(cloud->getParent()->convertToNodeSpace({x, y}));
+}
+
+// A typed letter, Enter or Escape does what a tap does: after the stage's delay it moves the guide on, and the
+// letter that closes stage 1 is typed on the board as the tap there acts on it.
+bool WMainGameTutorial::onStageKey(const std::string& text) {
+    if (mStage < 1 || mLayout->getParent() == nullptr) return false;
+    if (mDelay > 0) return true;
+    if (mStage == 1) {
+        leaveFirstStage();
+        if (!text.empty()) typeOnBoard(mScene->getPlane(), text);
+    } else {
+        setStage(mStage + 1);
+    }
+    return true;
 }
 
 void WMainGameTutorial::onStageTapped(int stage, Touch* touch, Event* event) {
@@ -103,11 +186,15 @@ void WMainGameTutorial::onStageTapped(int stage, Touch* touch, Event* event) {
 }
 
 void WMainGameTutorial::setSkipStage(Touch* touch, Event* event) {
+    leaveFirstStage();
+    if (mScene->onTouchBegin(touch, event)) mScene->onTouchEnded(touch, event);
+}
+
+void WMainGameTutorial::leaveFirstStage() {
     mWaitFirstWord = true;
     endStage();
     mScene->resumeBy(this);
     mLayout->removeFromParent();
-    if (mScene->onTouchBegin(touch, event)) mScene->onTouchEnded(touch, event);
 }
 
 void WMainGameTutorial::update(float dt) {
@@ -143,6 +230,12 @@ void WWinGameTutorial::init() {
             if (mDelay <= 0) skip();
         });
     }
+    // Enter and Escape move the cloud on as a tap does; the dialog under it hears them only once it is gone.
+    onKeys(mLayout.get(), [this](const std::string& text) {
+        if (!text.empty() || mLayout->getParent() == nullptr) return false;
+        if (mDelay <= 0) skip();
+        return true;
+    });
 }
 
 void WWinGameTutorial::update(float dt) {

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 
 #include <set>
+#include <string>
 
 namespace engine {
 class Event;
@@ -33,6 +34,9 @@ public:
 
 private:
     void onStageTapped(int stage, engine::Touch* touch, engine::Event* event);
+    bool onStageKey(const std::string& text);
+    void leaveFirstStage();
+    void showBoard(engine::Node* stage);
 
     WGameScene* mScene = nullptr;
     engine::RefPtr<engine::Node> mLayout;
