@@ -10,6 +10,7 @@
 #include "menus/WTutorials.h"
 #include "play/WGameScene.h"
 #include "play/WKeyboardPlay.h"
+#include "play/WWordRound.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 #include "screens/WAnimationParser.h"
@@ -157,12 +158,17 @@ void WPlayScene::update(float dt) {
     WUser* user = game->getUser();
     if (!user->getBoolData(WSave::FirstTimePlay) || !mPlane->isFull()) return;
     if (mPlane->getWord() != WUtils::toU16String(game->getDataBase()->localizate("LOC_PLAY"))) return;
-    mPlane->resetToDef();
+    // The word stays lit in its row for the moment a level gives a found word, and the first level fades in
+    // over it: the board is never shown scrambled again (it stays hidden from now on).
+    mPlane->showFound();
     user->setBoolData(WSave::FirstTimePlay, false);
     game->getTutorialManager()->changeRoot(nullptr);
-    if (auto* level = dynamic_cast<WGameScene*>(game->changeScene(WConsts::SMAIN_GAME, "fade")))
-        level->setEpisode(game->getDataBase()->getEpisode(0), 0);
     if (WStatisticManager* stats = game->getStatisticManager()) stats->send("tutorial_pass", "{}");
+    mPlane->runAction(Sequence::create({DelayTime::create(WWordRound::foundWordMoment()), CallFunc::create([game] {
+                                            if (auto* level = dynamic_cast<WGameScene*>(
+                                                    game->changeScene(WConsts::SMAIN_GAME, "fade")))
+                                                level->setEpisode(game->getDataBase()->getEpisode(0), 0);
+                                        })}));
 }
 
 bool WPlayScene::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }

@@ -117,6 +117,9 @@ std::u16string dealLetters(const WEpisode& episode, const WEpisode::WWord& word)
     return best;
 }
 
+// The last tile tapped is still landing (its fade out and in): the moment starts once it is in.
+float foundWordMoment() { return 2 * kTileFade + kFoundHold; }
+
 void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> next, std::function<void()> reopen) {
     WGame* game = WGame::getGame();
     showWordState(layer, right);
@@ -126,8 +129,7 @@ void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> ne
         if (WDailyQuestsManager* quests = game->getDailyQuestsManager())
             quests->sendEvent(WDailyEvent::CompletedWords, 1);
         plane->showFound();
-        // The last tile tapped is still landing (its fade out and in): the moment starts once it is in.
-        auto* hold = DelayTime::create(2 * kTileFade + kFoundHold);
+        auto* hold = DelayTime::create(foundWordMoment());
         if (next) {
             plane->runAction(Sequence::create(
                 {hold, FadeOut::create(kTileFade), CallFunc::create(std::move(next)), FadeIn::create(kTileFade)}));

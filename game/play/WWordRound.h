@@ -67,6 +67,8 @@ void answer(bool right, engine::Node* layer, WGamePlane* plane, std::function<vo
             std::function<void()> reopen);
 // How long a found word stays lit in its row before the next deal.
 inline constexpr float kFoundHold = 0.4f;
+// How long a found word shows from its judging on: its last tile lands in the row, then it stays kFoundHold.
+float foundWordMoment();
 
 // Flashes the right or wrong sign under layer, when the layout has one.
 void showWordState(engine::Node* layer, bool right);

@@ -33,6 +33,7 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyCode.h"
 #include "engine/LayoutFile.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -279,6 +280,64 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     }
     ASSERT_EQ(passes.size(), 1u) << "one pass, for the right word only";
     EXPECT_EQ(passes[0], "{}") << "without the common fields";
+}
+
+// The right word stays lit in its row, as a found word does in a level, and the first level fades in over it:
+// the row never empties and the scrambled tiles never show again, in English and in Russian.
+TEST_F(MenuTest, FirstRunWordStaysLitInItsRowUntilTheLevelComes) {
+    const struct {
+        const char* lang;
+        std::u16string word, letters;
+    } cases[] = {{"en", u"PLAY", u"LAPY"}, {"ru", u"ИГРАТЬ", u"ТАИРЬГ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        writeLocalization(c.lang, {{"ALPHABET", WUtils::toU8String(c.letters)},
+                                   {"LOC_PLAY", WUtils::toU8String(c.word)},
+                                   {"LOC_LAPY", WUtils::toU8String(c.letters)}});
+        // The first level in the language too.
+        writeAsset("data/episodes/e_nature/data.txt", words("SUN", "OAK") + "$ru\r\nКОТ\r\nЛЕС\r\n@@\r\n");
+        load();
+        user()->setBoolData(WSave::FirstTimePlay, true);  // a fresh profile's again for the second language
+        Director::getInstance()->runWithScene(mGame->runGame());
+        mDriver->advance(1.0f);
+        auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+        ASSERT_NE(menu, nullptr);
+        mGame->setLang(c.lang);  // the menu's board in its language
+        WGamePlane* plane = menu->getPlane();
+        menu->getDialogManager()->dismissAll();  // the second run's daily gift
+        spellOn(plane, c.word);
+        const auto lit = [plane] {
+            int n = 0;
+            for (int i = 0; i < plane->letterCount(); ++i) {
+                const WGameLetter* tile = plane->getLetter(i);
+                n += tile->isInWord() && tile->getBackground()->getColor() != Color3B{255, 255, 255};
+            }
+            return n;
+        };
+        mDriver->step();
+        EXPECT_EQ(lit(), static_cast<int>(c.word.size())) << "lit on the frame after the last letter";
+        // Frame by frame until the level runs: the word stays in its row, lit, and the menu shows it a while.
+        float shown = 0;
+        int frames = 0;
+        while (Director::getInstance()->getRunningScene() == menu && frames < 300) {
+            ASSERT_EQ(plane->getWord(), c.word) << "after " << shown << " s";
+            ASSERT_EQ(lit(), static_cast<int>(c.word.size())) << "after " << shown << " s";
+            mDriver->step();
+            shown += mDriver->getFrameTime();
+            ++frames;
+        }
+        EXPECT_GE(shown, 0.4f) << "the word is seen before the screen fades";
+        EXPECT_LT(shown, 1.0f);
+        for (int i = 0; i < 120 && dynamic_cast<WGameScene*>(Director::getInstance()->getRunningScene()) == nullptr;
+             ++i) {
+            EXPECT_EQ(plane->getWord(), c.word) << "the menu fades out with the word in its row";
+            mDriver->step();
+        }
+        auto* level = dynamic_cast<WGameScene*>(Director::getInstance()->getRunningScene());
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->getEpisode(), episode(0));
+        EXPECT_EQ(level->getLevel(), 0);
+    }
 }
 
 TEST_F(MenuTest, FirstRunPointerTouchesTheNextTileWithoutHidingItsLetter) {
