@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -45,6 +46,48 @@ void WEpisode::load(const std::string& id) {
     }
 }
 
+namespace {
+
+// One word line: the word, then optionally its decoy count and decoy letters. Empty for a line with no
+// word and for a word the board cannot play; what is wrong is logged with the line's place.
+std::optional<WEpisode::WWord> readWord(const std::string& line, const std::string& source, int lineNumber) {
+    std::istringstream tokens(line);
+    WEpisode::WWord entry;
+    if (!(tokens >> entry.word)) return std::nullopt;
+    const std::size_t letters = WUtils::toU16String(entry.word).size();
+    if (letters == 0) {
+        engine::log("%s:%d: the word is not UTF-8; skipped", source.c_str(), lineNumber);
+        return std::nullopt;
+    }
+    if (letters > static_cast<std::size_t>(WConsts::maxLetters)) {
+        engine::log("%s:%d: the word has %zu letters, more than a board holds (%d); skipped", source.c_str(),
+                    lineNumber, letters, WConsts::maxLetters);
+        return std::nullopt;
+    }
+    std::string count;
+    if (tokens >> count) {
+        entry.extraCount = WUtils::toInt(count);
+        if (entry.extraCount == 0 && count.find_first_not_of("+-0") != std::string::npos)
+            engine::log("%s:%d: the decoy count \"%s\" is not a number; no decoys", source.c_str(), lineNumber,
+                        count.c_str());
+        const int room = WConsts::maxLetters - static_cast<int>(letters);
+        if (entry.extraCount > room) {
+            engine::log("%s:%d: %d decoys do not fit on the board; %d kept", source.c_str(), lineNumber,
+                        entry.extraCount, room);
+            entry.extraCount = room;
+        }
+    }
+    tokens >> entry.extraLetters;
+    if (!WUtils::isValidUtf8(entry.extraLetters)) {
+        engine::log("%s:%d: the decoy letters are not UTF-8; taken from the alphabet", source.c_str(), lineNumber);
+        entry.extraLetters.clear();
+    }
+    return entry;
+}
+
+}  // namespace
+
+// The file's lines: "$" starts a language, "@" ends a level, any other line is a word of the level.
 void WEpisode::parseWordList(const std::string& text, const std::string& source) {
     std::string lang;
     Level group;
@@ -78,44 +121,15 @@ void WEpisode::parseWordList(const std::string& text, const std::string& source)
             continue;
         }
 
-        std::istringstream tokens(line);
-        WWord entry;
-        if (!(tokens >> entry.word)) continue;
-        const std::size_t letters = WUtils::toU16String(entry.word).size();
-        if (letters == 0) {
-            engine::log("%s:%d: the word is not UTF-8; skipped", source.c_str(), lineNumber);
-            continue;
-        }
-        if (letters > static_cast<std::size_t>(WConsts::maxLetters)) {
-            engine::log("%s:%d: the word has %zu letters, more than a board holds (%d); skipped", source.c_str(),
-                        lineNumber, letters, WConsts::maxLetters);
-            continue;
-        }
-        std::string count;
-        if (tokens >> count) {
-            entry.extraCount = WUtils::toInt(count);
-            if (entry.extraCount == 0 && count.find_first_not_of("+-0") != std::string::npos)
-                engine::log("%s:%d: the decoy count \"%s\" is not a number; no decoys", source.c_str(), lineNumber,
-                            count.c_str());
-            const int room = WConsts::maxLetters - static_cast<int>(letters);
-            if (entry.extraCount > room) {
-                engine::log("%s:%d: %d decoys do not fit on the board; %d kept", source.c_str(), lineNumber,
-                            entry.extraCount, room);
-                entry.extraCount = room;
-            }
-        }
-        tokens >> entry.extraLetters;
-        if (!WUtils::isValidUtf8(entry.extraLetters)) {
-            engine::log("%s:%d: the decoy letters are not UTF-8; taken from the alphabet", source.c_str(), lineNumber);
-            entry.extraLetters.clear();
-        }
+        std::optional<WWord> entry = readWord(line, source, lineNumber);
+        if (!entry) continue;
         if (lang.empty() && !toldNoLanguage) {
             engine::log("%s:%d: words before the first \"$\" line are in no language's dictionary", source.c_str(),
                         lineNumber);
             toldNoLanguage = true;
         }
-        if (mDataBase != nullptr) mDataBase->addWord(lang, entry.word);
-        group.push_back(std::move(entry));
+        if (mDataBase != nullptr) mDataBase->addWord(lang, entry->word);
+        group.push_back(std::move(*entry));
     }
     if (!group.empty()) mWords[lang].push_back(std::move(group));
 }
