@@ -256,17 +256,19 @@ void WGame::update(float dt) {
     mUser->update();
 }
 
-void WGame::onLostFocus() {
-    if (mSocialService) mSocialService->clearAllNotifications();
-    if (!mUser->getBoolData(WSave::OptionsNotification)) return;
+namespace {
 
+// The reminders of the days to come, a day each in this order: four plain ones and five teasers, each
+// with the letters of a word of some level, shuffled; then one for an episode the player is two stars or
+// fewer from opening and one for the crowns of the last session, each put near the front.
+std::vector<std::string> reminderTexts(WDataBase& data, WUser& user) {
     std::vector<std::string> texts;
-    for (int i = 1; i <= 4; ++i) texts.push_back(mDataBase->localizate("NOTIFY" + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i) texts.push_back(data.localizate("NOTIFY" + std::to_string(i)));
 
-    const std::string teaser = mDataBase->localizate("NOTIFY5");
-    const int episodes = mDataBase->getEpisodeCount();
+    const std::string teaser = data.localizate("NOTIFY5");
+    const int episodes = data.getEpisodeCount();
     for (int n = 0; n < 5 && episodes > 0; ++n) {
-        WEpisode* episode = mDataBase->getEpisode(static_cast<int>(lrand48() % episodes));
+        WEpisode* episode = data.getEpisode(static_cast<int>(lrand48() % episodes));
         const int levels = episode->getDifficultCount();
         const int level = levels > 0 ? static_cast<int>(lrand48() % levels) : 0;
         const WEpisode::WWord word = episode->getWord(level, static_cast<int>(lrand48() % 100));
@@ -275,23 +277,32 @@ void WGame::onLostFocus() {
     }
     WUtils::shuffle(texts);
 
-    const int stars = mUser->getIntData(WSave::StarsCount);
+    const int stars = user.getIntData(WSave::StarsCount);
     for (int i = 0; i < episodes; ++i) {
-        WEpisode* episode = mDataBase->getEpisode(i);
-        const WEpisodeSave* save = mUser->getEpisodeSave(episode);
+        WEpisode* episode = data.getEpisode(i);
+        const WEpisodeSave* save = user.getEpisodeSave(episode);
         const int price = WUtils::toInt(episode->getInfo("price"));
         if (save && save->locked && stars < price && price - stars <= 2) {
-            const std::string text = WUtils::formatText(mDataBase->localizate("NOTIFY6"), episode->getName(""));
+            const std::string text = WUtils::formatText(data.localizate("NOTIFY6"), episode->getName(""));
             texts.insert(texts.begin() + static_cast<long>(lrand48() % 4), text);
             break;
         }
     }
-    const int crowns = mUser->getIntData(WSave::CrownScoreLastSession);
+    const int crowns = user.getIntData(WSave::CrownScoreLastSession);
     if (crowns > 10) {
-        const std::string text = WUtils::formatText(mDataBase->localizate("NOTIFY7"), std::to_string(crowns));
+        const std::string text = WUtils::formatText(data.localizate("NOTIFY7"), std::to_string(crowns));
         texts.insert(texts.begin() + static_cast<long>(lrand48() % 2), text);
     }
+    return texts;
+}
 
+}  // namespace
+
+void WGame::onLostFocus() {
+    if (mSocialService) mSocialService->clearAllNotifications();
+    if (!mUser->getBoolData(WSave::OptionsNotification)) return;
+    const std::vector<std::string> texts = reminderTexts(*mDataBase, *mUser);
+    // Each at the same time of day as now, or half a day later when now is a time to sleep.
     const int hour = WClock::localHour(WClock::now());
     const int offset = (hour >= 10 && hour <= 22) ? 0 : 43200;
     for (std::size_t i = 0; i < texts.size(); ++i) {
