@@ -27,8 +27,15 @@ function(orvello_host_tool var name)
 endfunction()
 
 # Once the programs are defined: a build for this machine exports them for the cross builds.
+# raster_sample is a test program: a build without the tests (ORVELLO_TESTS=OFF) exports the others.
 function(orvello_export_host_tools)
   if(NOT CMAKE_CROSSCOMPILING)
-    export(TARGETS ${orvello_host_tool_names} NAMESPACE host:: FILE "${CMAKE_BINARY_DIR}/OrvelloHostTools.cmake")
+    set(targets "")
+    foreach(name IN LISTS orvello_host_tool_names)
+      if(TARGET ${name})
+        list(APPEND targets ${name})
+      endif()
+    endforeach()
+    export(TARGETS ${targets} NAMESPACE host:: FILE "${CMAKE_BINARY_DIR}/OrvelloHostTools.cmake")
   endif()
 endfunction()
