@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # npm-tarballs.sh WHAT SOURCE_DIR DIR FILE: unpacks into DIR/node_modules/ each package that
-# SOURCE_DIR/package-lock.json pins, unless FILE is there and DIR holds the same lock. For packages that
-# only carry files (no scripts, no dependencies of their own), with curl alone, so playing needs no
-# Node.js: each tarball comes from the registry npm would ask (npm_config_registry) and is checked
-# against the lock's sha512 before it is unpacked.
+# SOURCE_DIR/package-lock.json pins, unless FILE is there and DIR holds the same lock: what npm ci
+# --ignore-scripts does for a lock without nested node_modules/, with curl alone, so that neither playing
+# nor the tests need npm. Each tarball comes from the registry npm would ask (npm_config_registry) and is
+# checked against the lock's sha512 before it is unpacked.
 set -euo pipefail
 what="$1" src="$2" dir="$3" file="$4"
 lock="$src/package-lock.json"
