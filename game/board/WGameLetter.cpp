@@ -115,6 +115,8 @@ void WGameLetter::updatePos() {
     if (width > 0) setScale(mCell->getSize() / width);
 }
 
+bool WGameLetter::isPlaced() const { return mCell != nullptr && getPosition() == mCell->getPosition(); }
+
 int WGameLetter::getCurrentIndex() const { return mCell ? mCell->getIndex() : -1; }
 
 void WGameLetter::reset() {

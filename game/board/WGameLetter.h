@@ -51,6 +51,8 @@ public:
     // earlier move has got to. The action is made once and run again for every move.
     void fadeToCell(float fade);
     bool isInWord() const { return mCell != mDefCell; }
+    // The picture stands on the cell the tile is linked to: a move has got past its fade out (updatePos).
+    bool isPlaced() const;
     // A hint's letter stays in its answer cell: the board's taps, Backspace and sending tiles home leave it.
     void setLocked(bool locked) { mLocked = locked; }
     bool isLocked() const { return mLocked; }

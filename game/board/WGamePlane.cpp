@@ -210,6 +210,14 @@ WGameLetter* WGamePlane::removeLastLetter() {
 
 bool WGamePlane::isFull() const { return mWordGrid->isFull(); }
 
+bool WGamePlane::isRowPlaced() const {
+    for (int i = 0; i < mWordGrid->getCount(); ++i) {
+        const WGameLetter* tile = mWordGrid->getCell(i)->getLetter();
+        if (tile != nullptr && !tile->isPlaced()) return false;
+    }
+    return true;
+}
+
 std::u16string WGamePlane::getWord() const { return mWordGrid->getWord(); }
 
 WGameLetter* WGamePlane::getLetter(int i) const {

@@ -71,6 +71,8 @@ public:
     WGameLetter* removeLastLetter();
 
     bool isFull() const;
+    // Every tile linked to the answer row stands in its cell: a tile tapped a moment ago is still on its way.
+    bool isRowPlaced() const;
     std::u16string getWord() const;
     WGameLetter* getLetter(int i) const;
     int letterCount() const { return static_cast<int>(mLetters.size()); }

@@ -156,7 +156,8 @@ void WPlayScene::update(float dt) {
     upadateSocialNode();
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
-    if (!user->getBoolData(WSave::FirstTimePlay) || !mPlane->isFull()) return;
+    // Judged as a level's row is, once its last tile stands in its cell.
+    if (!user->getBoolData(WSave::FirstTimePlay) || !mPlane->isFull() || !mPlane->isRowPlaced()) return;
     if (mPlane->getWord() != WUtils::toU16String(game->getDataBase()->localizate("LOC_PLAY"))) return;
     // The word stays lit in its row for the moment a level gives a found word, and the first level fades in
     // over it: the board is never shown scrambled again (it stays hidden from now on).

@@ -268,7 +268,7 @@ void WGameScene::onButtonClicked(ui::Button* button) {
 void WGameScene::initHints() {
     mHint.initButton(WUtils::getChild<ui::Button>(mGameLayer, "HINT_LETTER", true), WConsts::hintLetterCost);
     mHint.init(mRound.getPlane(), &mRound.getWord());
-    mHint.setReady([this] { return !mRound.isBusy(); });
+    mHint.setReady([this] { return !mRound.isJudging(); });
 }
 
 bool WGameScene::onTouchBegin(Touch* touch, Event* event) { return mRound.onTouchBegin(touch, event); }

@@ -69,7 +69,7 @@ void WTimeAttack::setEpisode(WEpisode* episode, int level) {
 void WTimeAttack::initHints() {
     mHint.initButton(mHintButton, WConsts::hintLetterCost);
     mHint.init(mRound.getPlane(), &mRound.getWord());
-    mHint.setReady([this] { return !mRound.isBusy(); });
+    mHint.setReady([this] { return !mRound.isJudging(); });
     mHint.setCallback([this] {
         mHintTime = WConsts::timeAttackHintResetTime;
         updateHint();

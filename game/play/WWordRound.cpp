@@ -117,8 +117,9 @@ std::u16string dealLetters(const WEpisode& episode, const WEpisode::WWord& word)
     return best;
 }
 
-// The last tile tapped is still landing (its fade out and in): the moment starts once it is in.
-float foundWordMoment() { return 2 * kTileFade + kFoundHold; }
+// A row is judged once its last tile stands in its cell, which then still fades in: the moment starts once
+// it is fully there.
+float foundWordMoment() { return kTileFade + kFoundHold; }
 
 void answer(bool right, Node* layer, WGamePlane* plane, std::function<void()> next, std::function<void()> reopen) {
     WGame* game = WGame::getGame();
@@ -284,7 +285,8 @@ void Round::generateWord() {
 }
 
 void Round::judge(Node* layer, const std::function<bool()>& onRight) {
-    if (mBusy || !mPlane->isFull()) return;
+    // A row lit or shaken while its last tile is still on its way to the row reads as judged too early.
+    if (mBusy || !mPlane->isFull() || !mPlane->isRowPlaced()) return;
     mBusy = true;
     const bool right = isRight(mPlane->getWord(), mWord);
     mShowingFound = right;
@@ -292,6 +294,8 @@ void Round::judge(Node* layer, const std::function<bool()>& onRight) {
     answer(right, layer, mPlane, another ? std::function<void()>([this] { generateWord(); }) : std::function<void()>{},
            [this] { mBusy = false; });
 }
+
+bool Round::isJudging() const { return mBusy || mPlane->isFull(); }
 
 bool Round::onTouchBegin(Touch* touch, Event* event) { return mPlane->onTouchBegin(touch, event); }
 void Round::onTouchMoved(Touch* touch, Event* event) { mPlane->onTouchMoved(touch, event); }

@@ -67,7 +67,8 @@ void answer(bool right, engine::Node* layer, WGamePlane* plane, std::function<vo
             std::function<void()> reopen);
 // How long a found word stays lit in its row before the next deal.
 inline constexpr float kFoundHold = 0.4f;
-// How long a found word shows from its judging on: its last tile lands in the row, then it stays kFoundHold.
+// How long a found word shows from its judging on (once its last tile stands in its cell): that tile fades
+// in, then the word stays kFoundHold.
 float foundWordMoment();
 
 // Flashes the right or wrong sign under layer, when the layout has one.
@@ -141,7 +142,10 @@ public:
     // also holds it busy once its game is over. No row is judged while busy, and no hint is used.
     bool isBusy() const { return mBusy; }
     void setBusy(bool busy) { mBusy = busy; }
-    // Judges a full row unless busy and answers it (see answer); onRight runs first for a right word, for
+    // Busy, or a full row waits for its last tile to land before it is judged: no hint is used then.
+    bool isJudging() const;
+    // Judges a full row whose tiles all stand in their cells, unless busy, and answers it (see answer); onRight
+    // runs first for a right word, for
     // the mode's score and clock, and says whether another word follows (not after a level's last).
     void judge(engine::Node* layer, const std::function<bool()>& onRight);
     // From a right word until the next word is drawn: the word found is on show, and the modes' clocks

@@ -267,7 +267,7 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     EXPECT_TRUE(user()->getBoolData(WSave::FirstTimePlay)) << "another word keeps the first run";
     plane->resetToDef();
     spell(u"PLAY");
-    mDriver->step();
+    mDriver->advance(0.1f);  // the last tile lands: the row is judged
     EXPECT_FALSE(user()->getBoolData(WSave::FirstTimePlay));
     mDriver->advance(0.6f);
     auto* level = dynamic_cast<WGameScene*>(mGame->getCurrentScene());
@@ -314,8 +314,8 @@ TEST_F(MenuTest, FirstRunWordStaysLitInItsRowUntilTheLevelComes) {
             }
             return n;
         };
-        mDriver->step();
-        EXPECT_EQ(lit(), static_cast<int>(c.word.size())) << "lit on the frame after the last letter";
+        mDriver->advance(0.1f);
+        EXPECT_EQ(lit(), static_cast<int>(c.word.size())) << "lit once the last letter has landed in its row";
         // Frame by frame until the level runs: the word stays in its row, lit, and the menu shows it a while.
         float shown = 0;
         int frames = 0;
@@ -412,7 +412,7 @@ TEST_F(MenuTest, FirstRunWordCanBeTyped) {
     mDriver->strokeKey(KeyCode::Backspace);
     mDriver->strokeKey(KeyCode::Backspace);
     mDriver->typeText("lay");
-    mDriver->step(2);
+    mDriver->advance(0.12f);  // the last tile lands: the row is judged
     EXPECT_FALSE(user()->getBoolData(WSave::FirstTimePlay)) << "typing PLAY ends it, in either case";
 }
 

@@ -19,6 +19,8 @@ protected:
     void spell(const std::string& word);
     // Spells the word the level asks for.
     void spellAsked();
+    // Lets the last tile tapped reach its cell (its fade out), where the full row is judged.
+    void land() { mDriver->advance(0.1f); }
     // Lets the word be judged and the board settle: a found word's moment and the deal of the next.
     void settle() { mDriver->advance(0.9f); }
     void tapTile(WGameLetter* tile);

@@ -112,7 +112,7 @@ TEST_F(HintTest, DoesNothingAndCostsNothingWithoutAFreeTile) {
 }
 
 TEST_F(HintTest, IsIgnoredWhileAWrongRowIsJudged) {
-    spell("TAC");  // judged on the frame after the last tile lands, then 0.1 s before the tiles go home
+    spell("TAC");  // judged once the last tile lands, then 0.1 s before the tiles go home; no hint meanwhile
     const int before = energy();
     hint();
     settle();

@@ -1,6 +1,7 @@
 // A level played through taps at the tiles' on-screen positions.
 #include "LevelFixture.h"
 
+#include "board/WGameCell.h"
 #include "core/WClock.h"
 #include "core/WConsts.h"
 #include "core/WStatistic.h"
@@ -85,7 +86,7 @@ TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
     openLevel();
     mScene->setTime(38);
     spellAsked();
-    mDriver->step();
+    land();
     EXPECT_NEAR(mScene->getTime(), 40.0f, 0.05f) << "38 + 5 is cut to 40";
     Node* timeUp = WUtils::getChildByNameRecursevly(mScene->getGameLayer(), "TIME_UP");
     ASSERT_NE(timeUp, nullptr);
@@ -133,7 +134,7 @@ TEST_F(LevelTest, ClockStarsGoOutAndLightAgainWithTheTime) {
     EXPECT_FLOAT_EQ(third->getScale(), 1);
 
     spellAsked();
-    mDriver->step();
+    land();
     EXPECT_EQ(lit(), std::vector<bool>({true, true, true})) << "a right word's 5 s lift the clock past 32 s";
     mDriver->advance(0.1f);
     EXPECT_GT(third->getScale(), 1.2f) << "it pops as it lights";
@@ -202,12 +203,12 @@ TEST_F(LevelTest, WinIsDeclaredOnceJustAfterTheTenthWordAndSaved) {
     EXPECT_EQ(topDialog(), nullptr);
     const std::u16string last = mScene->getWord();
     spellAsked();
-    mDriver->step();  // judged
+    const double spelt = mDriver->getTime();
+    land();
     EXPECT_EQ(mScene->getCompleteWords(), 10);
     EXPECT_EQ(topDialog(), nullptr) << "the word found has its moment first";
-    const double judged = mDriver->getTime();
-    while (topDialog() == nullptr && mDriver->getTime() - judged < 2) mDriver->step();
-    EXPECT_NEAR(mDriver->getTime() - judged, 0.2 + WWordRound::kFoundHold, 0.04);
+    while (topDialog() == nullptr && mDriver->getTime() - spelt < 2) mDriver->step();
+    EXPECT_NEAR(mDriver->getTime() - spelt, 0.2 + WWordRound::kFoundHold, 0.04) << "its landing, fade in and moment";
     EXPECT_EQ(mScene->getWord(), last) << "no eleventh word is dealt behind the dialog";
     EXPECT_EQ(mScene->getPlane()->getWord(), last) << "the last word stays in its row";
     mDriver->advance(1);
@@ -530,7 +531,7 @@ TEST_F(LevelTest, FoundWordStaysLitForAMomentThenTheNextIsDealt) {
     const std::u16string word = mScene->getWord();
     WGamePlane* plane = mScene->getPlane();
     spellAsked();
-    mDriver->step();  // judged
+    land();
     auto* added = WUtils::getChild<ui::Text>(mScene->getGameLayer(), "TIME_ADDED", true);
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->isVisible());
@@ -562,6 +563,58 @@ TEST_F(LevelTest, FoundWordStaysLitForAMomentThenTheNextIsDealt) {
     for (int i = 0; i < plane->letterCount(); ++i)
         EXPECT_EQ(plane->getLetter(i)->getBackground()->getColor(), (Color3B{255, 255, 255})) << "plain again";
     EXPECT_LT(mScene->getTime(), held) << "and the clock runs again";
+}
+
+// A row is judged only with every tile of it standing in its cell: a row lit, or shaken, while a tile tapped
+// or typed a moment ago is still in the tray reads as the game answering before the word was there.
+TEST_F(LevelTest, ARowIsJudgedOnlyOnceEveryTileStandsInItsCell) {
+    openLevel(1);  // five letters among decoys
+    mScene->setTime(30);
+    WGamePlane* plane = mScene->getPlane();
+    Node* layer = mScene->getGameLayer();
+    const struct {
+        const char* how;
+        bool right;
+        bool typed;  // every letter in one frame, as fast typing gives
+    } cases[] = {
+        {"a right word, tapped", true, false},
+        {"a right word, typed", true, true},
+        {"a wrong word, tapped", false, false},
+        {"a wrong word, typed", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::u16string word = mScene->getWord();
+        // The tiles in slot order spell no word (the deal sees to it).
+        if (!c.right)
+            for (std::size_t i = 0; i < word.size(); ++i) word[i] = plane->getLetter(static_cast<int>(i))->getLetter();
+        if (c.typed)
+            mDriver->typeText(WUtils::toU8String(word));
+        else
+            spell(WUtils::toU8String(word));
+        const double entered = mDriver->getTime();
+        Node* sign = WUtils::getChildByNameRecursevly(layer, c.right ? "SHOW_OK" : "SHOW_NOTOK");
+        ASSERT_NE(sign, nullptr);
+        const auto lit = [&] {
+            for (int i = 0; i < plane->letterCount(); ++i)
+                if (plane->getLetter(i)->getBackground()->getColor() != Color3B{255, 255, 255}) return true;
+            return false;
+        };
+        while (!sign->isVisible() && !lit() && mDriver->getTime() - entered < 0.5) mDriver->step();
+        ASSERT_TRUE(sign->isVisible()) << "the row was never judged";
+        EXPECT_EQ(lit(), c.right);
+        EXPECT_LE(mDriver->getTime() - entered, 0.1 + 2 * mDriver->getFrameTime()) << "judged as the last tile lands";
+        int inRow = 0;
+        for (int i = 0; i < plane->letterCount(); ++i) {
+            WGameLetter* tile = plane->getLetter(i);
+            if (!tile->isInWord()) continue;
+            ++inRow;
+            EXPECT_EQ(tile->getPosition(), tile->getCell()->getPosition())
+                << "tile " << WUtils::toU8String(std::u16string(1, tile->getLetter())) << " is not in its cell yet";
+        }
+        EXPECT_EQ(inRow, static_cast<int>(word.size()));
+        settle();
+    }
 }
 
 // The clock bar with the seconds left at its end: a pulse below 16 s that never fades it below half, a
