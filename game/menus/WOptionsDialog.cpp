@@ -83,6 +83,10 @@ void WOptionsDialog::showLanguages(bool languages) {
     if (mLanguages) mLanguages->setVisible(languages);
 }
 
+std::string WOptionsDialog::mainButton() {
+    return mLanguages && mLanguages->isVisible() ? "BTN_LANG_BACK" : "BTN_CLOSE";
+}
+
 void WOptionsDialog::onEnter() {
     WDialog::onEnter();
     showLanguages(false);

@@ -36,6 +36,10 @@ public:
     static constexpr double kAvatarFirstPause = 5;
     static constexpr double kAvatarLongestPause = 600;
 
+protected:
+    // Enter closes the main page, as its one main button does, and leaves the language list for it.
+    std::string mainButton() override;
+
 private:
     // Asks for mAvatarUrl when it has no picture, none is on its way and its pause is over.
     static void requestAvatar();

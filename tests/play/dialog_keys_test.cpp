@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 
 #include "core/WConsts.h"
+#include "core/WUtils.h"
 #include "data/WDataBase.h"
 #include "data/WEpisode.h"
 #include "menus/WAchievementsDialog.h"
@@ -97,6 +98,11 @@ TEST_F(DialogKeysTest, EscapeTakesTheWayOutAndEnterTheMainButton) {
                                              return closed() && screenName() == WConsts::SMAIN_GAME &&
                                                     sent("level_exit").empty() && sent("level_start").size() == mStarts;
                                          }};
+    const auto backToOptions =
+        KeyCase::Outcome{"the options' main page", [this] {
+                             Node* main = top() ? WUtils::getChildByNameRecursevly(top(), "OPTIONS") : nullptr;
+                             return main != nullptr && main->isVisible();
+                         }};
     const auto toScreen = [this](const std::string& name) { return [this, name] { return screenName() == name; }; };
     const KeyCase cases[] = {
         {"pause",
@@ -198,7 +204,15 @@ TEST_F(DialogKeysTest, EscapeTakesTheWayOutAndEnterTheMainButton) {
              toLevel();
              show(WOptionsDialog::create());
          },
-         closes, stillOpen},
+         closes, closes},
+        {"options' languages",
+         [this] {
+             toLevel();
+             show(WOptionsDialog::create());
+             mDriver->advance(0.5f);
+             tapButton(top(), "BTN_LANG");
+         },
+         backToOptions, backToOptions},
         {"time attack pause",
          [this] {
              toTimeAttack();
