@@ -84,6 +84,7 @@ bool WScene::init() {
     mOverlay = LayerColor::create({255, 255, 255, 255});
     if (mOverlay) {
         mOverlay->setOpacity(0);
+        mOverlay->setCoversWindow(true);  // the bars of a reshaped window flash too
         addChild(mOverlay, 1000);
     }
     return true;

@@ -198,7 +198,7 @@ TEST_F(DialogTest, MissingLayoutStillGivesADialogThatCanBeClosed) {
     EXPECT_FALSE(screenPaused());
 }
 
-TEST_F(DialogTest, RestartCoversTheScreenWithWhiteAroundOnRestart) {
+TEST_F(DialogTest, RestartCoversTheWindowWithWhiteAroundOnRestart) {
     struct RestartScene : WScene {
         int restarts = 0;
         void onRestart() override { ++restarts; }
@@ -219,6 +219,7 @@ TEST_F(DialogTest, RestartCoversTheScreenWithWhiteAroundOnRestart) {
     EXPECT_EQ(scene->restarts, 1);
     EXPECT_GE(scene->getOverlay()->getOpacity(), 250) << "onRestart runs under full white";
     EXPECT_NEAR(mDriver->getTime() - start, 0.3 + mDriver->getFrameTime(), 0.02) << "white after 0.3 s";
+    expectDimReachesBars(reshapes());  // the white reaches the window's edges at any shape
     mDriver->advance(0.3f);
     EXPECT_EQ(scene->getOverlay()->getOpacity(), 0);
 }
