@@ -216,6 +216,18 @@ TEST(Localization, FirstRunWordIsAScrambleOfItsTiles) {
     }
 }
 
+// The play menu's button and the episode list's card name the same mode: two names read as two modes.
+TEST(Localization, TheTimeAttackHasOneNameInEachLanguage) {
+    const std::string namesFile = "assets/data/episodes/" + std::string(contentgen::kTimeAttackId) + "/interface.txt";
+    const KeyValueFile names = loadTable(namesFile);
+    for (const auto& rule : contentgen::shippedLanguages()) {
+        const std::string file = localizationFile(rule.code);
+        EXPECT_EQ(loadTable(file).get("LOC_MENU_TIME_ATTACK").value_or(""),
+                  names.get(std::string(rule.code)).value_or("?"))
+            << file << " and " << namesFile;
+    }
+}
+
 TEST(EpisodeInfo, PricesRiseFromAFreeFirstEpisodeToAReachableGoal) {
     const auto ids = themedEpisodes();
     constexpr int kStarsPerEpisode = 36;  // twelve levels of up to three stars
