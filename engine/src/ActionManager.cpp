@@ -24,14 +24,33 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager: an action runs on one node at a time; stop it before running it again");
         return;
     }
-    auto [it, inserted] = mEntries.try_emplace(target);
-    if (inserted) {
-        mOrder.push_back(target);
-        it->second.paused = paused;
-    }
+    auto it = mEntries.find(target);
+    if (it == mEntries.end()) it = entryFor(target, paused);
     it->second.actions.emplace_back(action);
-    if (mUpdating) mStartedDuringPass.insert(action);
+    if (mUpdating) mStartedDuringPass.push_back(action);
     action->startWithTarget(target);
+}
+
+ActionManager::Entries::iterator ActionManager::entryFor(Node* target, bool paused) {
+    mOrder.push_back(target);
+    if (mSpare.empty()) {
+        auto it = mEntries.try_emplace(target).first;
+        it->second.paused = paused;
+        return it;
+    }
+    Entries::node_type entry = std::move(mSpare.back());
+    mSpare.pop_back();
+    entry.key() = target;
+    entry.mapped().paused = paused;
+    return mEntries.insert(std::move(entry)).position;
+}
+
+void ActionManager::retire(Entries::node_type entry) {
+    // Released here, out of the map: an action's captures may reach back in as they go.
+    entry.mapped().actions.clear();
+    // Enough for the nodes that animate at once; the rest are freed.
+    constexpr std::size_t kSpareEntries = 64;
+    if (mSpare.size() < kSpareEntries) mSpare.push_back(std::move(entry));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -56,16 +75,17 @@ void ActionManager::removeAllActions() {
     mEntries.clear();
     mOrder.clear();
     mStartedDuringPass.clear();
+    mSpare.clear();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = mEntries.find(target);
     if (it == mEntries.end()) return;
-    std::vector<RefPtr<Action>> actions;
-    actions.swap(it->second.actions);
-    mEntries.erase(it);
     mOrder.erase(std::find(mOrder.begin(), mOrder.end(), target));
-    for (auto& action : actions) action->stop();
+    // Stopped out of the map, so that a stop which reaches back in finds nothing of this target.
+    Entries::node_type entry = mEntries.extract(it);
+    for (auto& action : entry.mapped().actions) action->stop();
+    retire(std::move(entry));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -118,7 +138,9 @@ void ActionManager::update(float dt) {
     for (const Step& s : mPass) {
         Node* target = s.target.get();
         if (s.action->getTarget() != target) continue;  // stopped meanwhile
-        if (isTargetPaused(target) || mStartedDuringPass.count(s.action.get())) continue;
+        if (isTargetPaused(target) ||
+            std::find(mStartedDuringPass.begin(), mStartedDuringPass.end(), s.action.get()) != mStartedDuringPass.end())
+            continue;
         s.action->step(dt);
         if (s.action->isDone() && s.action->getTarget() == target) removeAction(s.action.get());
     }
@@ -133,7 +155,7 @@ void ActionManager::update(float dt) {
     std::erase_if(mOrder, [this](Node* target) {
         auto it = mEntries.find(target);
         if (!it->second.actions.empty()) return false;
-        mEntries.erase(it);
+        retire(mEntries.extract(it));
         return true;
     });
 }

@@ -121,7 +121,7 @@ DelayTime* DelayTime::create(float duration) { return createObject<DelayTime>(du
 
 namespace {
 
-std::vector<RefPtr<FiniteTimeAction>> retained(const std::vector<FiniteTimeAction*>& actions) {
+std::vector<RefPtr<FiniteTimeAction>> retained(std::span<FiniteTimeAction* const> actions) {
     std::vector<RefPtr<FiniteTimeAction>> out;
     out.reserve(actions.size());
     for (FiniteTimeAction* a : actions) {
@@ -132,13 +132,16 @@ std::vector<RefPtr<FiniteTimeAction>> retained(const std::vector<FiniteTimeActio
 
 }  // namespace
 
+// Straight from the caller's list: no copy of it is made.
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return createObject<Sequence>(std::span<FiniteTimeAction* const>(actions.begin(), actions.size()));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Sequence>(actions); }
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Sequence>(std::span<FiniteTimeAction* const>(actions));
+}
 
-bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Sequence::init(std::span<FiniteTimeAction* const> actions) {
     mActions = retained(actions);
     float total = 0;
     for (const auto& a : mActions) total += a->getDuration();
@@ -174,13 +177,16 @@ float Sequence::step(float dt) {
 
 // --- Spawn --------------------------------------------------------------------------------------
 
+// Straight from the caller's list: no copy of it is made.
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return createObject<Spawn>(std::span<FiniteTimeAction* const>(actions.begin(), actions.size()));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createObject<Spawn>(std::span<FiniteTimeAction* const>(actions));
+}
 
-bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+bool Spawn::init(std::span<FiniteTimeAction* const> actions) {
     mActions = retained(actions);
     float longest = 0;
     for (const auto& a : mActions) longest = std::max(longest, a->getDuration());

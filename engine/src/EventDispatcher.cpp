@@ -182,7 +182,7 @@ void EventDispatcher::deliver(EventListener* listener, Event& event, Touch* touc
             switch (static_cast<EventTouch&>(event).getPhase()) {
                 case EventTouch::Phase::Began:
                     if (l->onTouchBegan && l->onTouchBegan(touch, &event)) {
-                        l->mClaimed.insert(touch->getId());
+                        l->claim(touch->getId());
                         if (l->mSwallow) event.stopPropagation();
                     }
                     break;
@@ -191,12 +191,12 @@ void EventDispatcher::deliver(EventListener* listener, Event& event, Touch* touc
                     if (l->mSwallow) event.stopPropagation();
                     break;
                 case EventTouch::Phase::Ended:
-                    l->mClaimed.erase(touch->getId());
+                    l->unclaim(touch->getId());
                     if (l->onTouchEnded) l->onTouchEnded(touch, &event);
                     if (l->mSwallow) event.stopPropagation();
                     break;
                 case EventTouch::Phase::Cancelled:
-                    l->mClaimed.erase(touch->getId());
+                    l->unclaim(touch->getId());
                     if (l->onTouchCancelled) l->onTouchCancelled(touch, &event);
                     if (l->mSwallow) event.stopPropagation();
                     break;
@@ -248,7 +248,7 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id, Vec2 locati
     if (phase == EventTouch::Phase::Began) {
         // A touch id starts over: claims left by a listener that was paused mid-touch are void.
         for (const auto& l : mListeners) {
-            if (l->mType == Event::Type::Touch) static_cast<EventListenerTouchOneByOne*>(l.get())->mClaimed.erase(id);
+            if (l->mType == Event::Type::Touch) static_cast<EventListenerTouchOneByOne*>(l.get())->unclaim(id);
         }
         if (found != mTouches.end()) mTouches.erase(found);
         mTouches.emplace_back(id, location);

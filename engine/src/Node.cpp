@@ -7,6 +7,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace engine {
@@ -15,8 +16,26 @@ namespace {
 
 const std::string kUpdateKey = "__update";
 
-// The children of a node, each retained, so a hook that edits the tree cannot free one under the walk.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) { return {children.begin(), children.end()}; }
+// The children of a node, each retained, so a hook that edits the tree cannot free one under the walk;
+// on the stack for the few children most nodes have, so that entering and leaving the stage allocates
+// nothing for them.
+class Snapshot {
+public:
+    explicit Snapshot(const std::vector<Node*>& children) : mSize(children.size()) {
+        if (mSize > kOnStack)
+            mMore.assign(children.begin(), children.end());
+        else
+            std::copy(children.begin(), children.end(), mOnStack.begin());
+    }
+    const RefPtr<Node>* begin() const { return mSize > kOnStack ? mMore.data() : mOnStack.data(); }
+    const RefPtr<Node>* end() const { return begin() + mSize; }
+
+private:
+    static constexpr std::size_t kOnStack = 8;
+    std::array<RefPtr<Node>, kOnStack> mOnStack;
+    std::vector<RefPtr<Node>> mMore;
+    std::size_t mSize;
+};
 
 }  // namespace
 
@@ -177,7 +196,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) {
         if (child->mParent == this) detachChild(child.get(), cleanup);
     }
 }
@@ -281,19 +300,19 @@ Color3B Node::getDisplayedColor() const {
 void Node::onEnter() {
     mRunning = true;
     resume();
-    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) {
         if (child->mParent == this && !child->mRunning) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) {
         if (child->mParent == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) {
         if (child->mParent == this) child->onExitTransitionDidStart();
     }
 }
@@ -301,7 +320,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     mRunning = false;
-    for (const RefPtr<Node>& child : snapshot(mChildren)) {
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) {
         if (child->mParent == this && child->mRunning) child->onExit();
     }
 }
@@ -309,7 +328,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (const RefPtr<Node>& child : snapshot(mChildren)) child->cleanup();
+    for (const RefPtr<Node>& child : Snapshot(mChildren)) child->cleanup();
 }
 
 // --- Scheduling ---------------------------------------------------------------------------------

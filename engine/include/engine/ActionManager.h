@@ -3,7 +3,6 @@
 #include "engine/Ref.h"
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -46,9 +45,18 @@ private:
         bool paused = false;
     };
 
-    std::unordered_map<const Node*, Entry> mEntries;
+    using Entries = std::unordered_map<const Node*, Entry>;
+    // Makes target's entry, from a spare one where there is one.
+    Entries::iterator entryFor(Node* target, bool paused);
+    // Keeps an entry taken out of the map, emptied, as a spare.
+    void retire(Entries::node_type entry);
+
+    Entries mEntries;
+    // Entries of targets that ran out of actions, kept with their room: a node that runs an action again
+    // and again (a tile's move at each tap) then allocates nothing.
+    std::vector<Entries::node_type> mSpare;
     std::vector<Node*> mOrder;  // targets in the order they got their first action
-    std::unordered_set<const Action*> mStartedDuringPass;
+    std::vector<const Action*> mStartedDuringPass;
     struct Step {
         RefPtr<Node> target;
         RefPtr<Action> action;

@@ -3,9 +3,10 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 
+#include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,7 +42,7 @@ public:
     bool init() { return true; }
 
     void setSwallowTouches(bool swallow) { mSwallow = swallow; }
-    bool claims(int touchId) const { return mClaimed.count(touchId) != 0; }
+    bool claims(int touchId) const { return std::find(mClaimed.begin(), mClaimed.end(), touchId) != mClaimed.end(); }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -53,8 +54,14 @@ public:
 private:
     friend class EventDispatcher;
 
+    void claim(int touchId) {
+        if (!claims(touchId)) mClaimed.push_back(touchId);
+    }
+    void unclaim(int touchId) { std::erase(mClaimed, touchId); }
+
     bool mSwallow = false;
-    std::set<int> mClaimed;
+    // A few fingers at most; the vector keeps its room, so that a tap allocates nothing.
+    std::vector<int> mClaimed;
 };
 
 class EventListenerKeyboard : public EventListener {
