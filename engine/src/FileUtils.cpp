@@ -1,10 +1,12 @@
 #include "engine/FileUtils.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -30,6 +32,18 @@ Container readWhole(const std::string& full) {
 }
 
 std::string reason(int error) { return std::strerror(error); }
+
+// A path of up to PATH_MAX bytes, NUL-terminated, on the stack.
+struct PathBuffer {
+    char text[PATH_MAX];
+    bool set(std::string_view head, std::string_view tail) {
+        if (head.size() + tail.size() >= sizeof text) return false;
+        std::memcpy(text, head.data(), head.size());
+        std::memcpy(text + head.size(), tail.data(), tail.size());
+        text[head.size() + tail.size()] = '\0';
+        return true;
+    }
+};
 
 // A path made absolute once, from the working directory of the moment: full paths handed out stay
 // valid when they are looked up again or the working directory changes.
@@ -204,17 +218,29 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
         }
         return false;
     };
-    const fs::path target(fullPath);
-    std::error_code fsError;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), fsError);
+    // The temporary's and the folder's names are made on the stack, so that a save at every change of
+    // the profile allocates nothing; a name too long for that is one the system would refuse.
+    PathBuffer temporary, directory;
+    const std::size_t slash = fullPath.rfind('/');
+    const std::string_view folder =
+        slash == std::string::npos ? std::string_view(".") : std::string_view(fullPath).substr(0, slash ? slash : 1);
+    if (!temporary.set(fullPath, kTemporarySuffix) || !directory.set(folder, "")) return fail(ENAMETOOLONG);
 
     // One fixed name per file: an interrupted write leaves at most one temporary, which the next write
     // takes over. Whatever has the name is unlinked first and the file made anew, so a FIFO (which would
     // block the open) or a link (to a device, say) there is replaced, never written through; a directory
-    // cannot be unlinked and fails the open.
-    const std::string temporary = temporaryPathFor(fullPath);
-    ::unlink(temporary.c_str());
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    // cannot be unlinked and fails the open. A missing folder is made when the open says it is missing.
+    const auto openTemporary = [&temporary] {
+        ::unlink(temporary.text);
+        return ::open(temporary.text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    };
+    int opened = openTemporary();
+    if (opened < 0 && errno == ENOENT && slash != std::string::npos) {
+        std::error_code ignored;
+        fs::create_directories(directory.text, ignored);
+        opened = openTemporary();
+    }
+    Descriptor fd(opened);
     if (fd.get() < 0) return fail(errno);
     std::size_t written = 0;
     int writeError = 0;
@@ -230,17 +256,16 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     if (writeError == 0 && ::fsync(fd.get()) != 0) writeError = errno;
     if (fd.close() != 0 && writeError == 0) writeError = errno;
     if (writeError != 0) {
-        fs::remove(temporary, fsError);
+        ::unlink(temporary.text);
         return fail(writeError);
     }
-    if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+    if (::rename(temporary.text, fullPath.c_str()) != 0) {
         const int renameError = errno;
-        fs::remove(temporary, fsError);
+        ::unlink(temporary.text);
         return fail(renameError);
     }
     // The rename lives in the directory: flush it too, or a power cut can bring the old file back.
-    const std::string directory = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(::open(directory.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return keep(fullPath, failure);
 }

@@ -161,7 +161,13 @@ void WUser::initUserData() {
 }
 
 std::string WUser::toJSON() const {
-    std::string out = "{ \"vars\":{";
+    std::string out;
+    toJSON(out);
+    return out;
+}
+
+void WUser::toJSON(std::string& out) const {
+    out = "{ \"vars\":{";
     bool first = true;
     for (const auto& [key, value] : mData) {
         if (!first) out += ',';
@@ -195,7 +201,6 @@ std::string WUser::toJSON() const {
         }
     }
     out += "] }";
-    return out;
 }
 
 void WUser::save() {
@@ -209,7 +214,8 @@ void WUser::save() {
     // file whole. A failed write is tried again at the next change; the log says when saving stops and
     // when it works again, not at every attempt.
     engine::FileUtils::WriteFailure failure;
-    if (engine::FileUtils::instance().writeStringToFile(toJSON(), mSavePath, &failure)) {
+    toJSON(mSaveText);
+    if (engine::FileUtils::instance().writeStringToFile(mSaveText, mSavePath, &failure)) {
         if (isSaveFailing()) engine::log("%s: saved again", mSavePath.c_str());
         mSaveTrouble = SaveTrouble::None;
         // A save that worked ends the trouble the player was told of: the next one is news again.

@@ -59,6 +59,8 @@ public:
     void initUserData();
     // The text of "user.json".
     std::string toJSON() const;
+    // The same text in out, which is cleared first and keeps its room.
+    void toJSON(std::string& out) const;
 
     void setStringData(const std::string& key, const std::string& value);
     void setIntData(const std::string& key, int value);
@@ -126,6 +128,7 @@ private:
     std::unordered_map<std::string, std::string> mData;
     std::unordered_map<std::string, std::string> mDefaultData;
     std::string mSavePath;
+    std::string mSaveText;  // the last save's text: its room serves the next, so a save allocates nothing
     bool mChanged = false;
     // The save file exists but could not be read or put aside: this run never writes over it.
     bool mKeepFile = false;

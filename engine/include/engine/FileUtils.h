@@ -70,7 +70,8 @@ public:
     using Keeper = std::function<bool(const std::string& fullPath, WriteFailure* failure)>;
     void setKeeper(Keeper keeper) { mKeeper = std::move(keeper); }
     // The temporary name writeStringToFile uses for fullPath.
-    static std::string temporaryPathFor(const std::string& fullPath) { return fullPath + ".tmp"; }
+    static std::string temporaryPathFor(const std::string& fullPath) { return fullPath + kTemporarySuffix; }
+    static constexpr const char* kTemporarySuffix = ".tmp";
 
 private:
     FileUtils() = default;
