@@ -4,6 +4,8 @@
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontPath, float fontSize, Size dimensions,
@@ -31,21 +33,25 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontPath(const std::string& path) {
+    mPrepared.clear();
     mRequest.fontPath = path;
     updateContent();
 }
 
 void Label::setFontSize(float size) {
+    mPrepared.clear();
     mRequest.fontSize = size;
     updateContent();
 }
 
 void Label::setDimensions(Size dimensions) {
+    mPrepared.clear();
     mRequest.dimensions = dimensions;
     updateContent();
 }
 
 void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
+    mPrepared.clear();
     mRequest.hAlign = hAlign;
     mRequest.vAlign = vAlign;
     updateContent();
@@ -57,10 +63,27 @@ void Label::setTextColor(Color4B color) {
     lookChanged();
 }
 
+void Label::prepare(const std::vector<std::string>& texts) {
+    mPrepared.clear();
+    FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
+    if (fonts == nullptr) return;
+    TextRequest request = mRequest;
+    for (const std::string& text : texts) {
+        if (text.empty()) continue;
+        request.text = text;
+        if (RefPtr<Texture2D> picture = fonts->render(request)) mPrepared.push_back({text, std::move(picture)});
+    }
+}
+
 void Label::updateContent() {
     lookChanged();
     FontRasterizer* fonts = Director::getInstance()->getFontRasterizer();
-    mTexture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
+    auto prepared =
+        std::find_if(mPrepared.begin(), mPrepared.end(), [this](const Prepared& p) { return p.text == mRequest.text; });
+    if (prepared != mPrepared.end())
+        mTexture = prepared->picture;
+    else
+        mTexture = (fonts && !mRequest.text.empty()) ? fonts->render(mRequest) : nullptr;
     if (mTexture)
         setContentSize(mTexture->getContentSize());
     else

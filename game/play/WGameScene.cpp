@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -63,6 +64,12 @@ void WGameScene::setEpisode(WEpisode* episode, int level) {
     mWordsLabel = WUtils::getChild<ui::Text>(mGameLayer, "LOC_GAME_WORDS", true);
     mWordsPill = WUtils::getChildByNameRecursevly(mGameLayer, "WORDS_PILL");
     mWordsShown = -1;
+    if (mWordsCount != nullptr) {
+        // Every count the level can show, drawn now: a word found then draws no text.
+        std::vector<std::string> counts;
+        for (int words = 0; words <= WConsts::baseWordsToComplete; ++words) counts.push_back(wordsCountText(words));
+        mWordsCount->getRenderer()->prepare(counts);
+    }
     mClock.bind(mGameLayer, WConsts::baseGameTime);
     mTimeUp = WUtils::getChildByNameRecursevly(mGameLayer, "TIME_UP");
 
@@ -147,10 +154,14 @@ void WGameScene::update(float dt) {
 
 void WGameScene::onLocalizationChanged() { mWordsShown = -1; }
 
+std::string WGameScene::wordsCountText(int words) {
+    return std::to_string(words) + "/" + std::to_string(WConsts::baseWordsToComplete);
+}
+
 void WGameScene::showWordsCount() {
     if (mWordsCount == nullptr || mWordsShown == mCompleteWords) return;
     mWordsShown = mCompleteWords;
-    mWordsCount->setString(std::to_string(mCompleteWords) + "/" + std::to_string(WConsts::baseWordsToComplete));
+    mWordsCount->setString(wordsCountText(mCompleteWords));
     // Label and count are two sizes of type on one pill, and both change width (the language, the count):
     // the pair is centred by what is drawn, with a space's width between.
     if (mWordsPill != nullptr) WUtils::centreSideBySide(mWordsLabel, mWordsCount, mWordsPill->getPositionX(), 12);

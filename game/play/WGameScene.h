@@ -69,6 +69,8 @@ public:
 private:
     // "WORDS_COUNT": the words found so far out of the words a level asks for.
     void showWordsCount();
+    // "3/10": the words found of the words to find.
+    static std::string wordsCountText(int words);
     // Fades the time-up sign in when the clock reaches zero and takes it away when a word brings time back.
     void showTimeUp(bool up);
     // The analytics record of this level with the fields every level event carries.

@@ -3,6 +3,9 @@
 #include "engine/FontRasterizer.h"
 #include "engine/Node.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class Texture2D;
@@ -34,6 +37,10 @@ public:
     void setTextColor(Color4B color);
     Color4B getTextColor() const { return mTextColor; }
 
+    // Draws now the pictures of texts it is to show later with its settings as they are (a count that goes
+    // up), so that setString to one of them then draws nothing; a change of settings forgets them.
+    void prepare(const std::vector<std::string>& texts);
+
     // Brings the picture and the content size up to date with the text and its settings.
     void updateContent();
     Texture2D* getTexture() const { return mTexture.get(); }
@@ -44,6 +51,11 @@ private:
     TextRequest mRequest;
     Color4B mTextColor{255, 255, 255, 255};
     RefPtr<Texture2D> mTexture;
+    struct Prepared {
+        std::string text;
+        RefPtr<Texture2D> picture;
+    };
+    std::vector<Prepared> mPrepared;
 };
 
 }  // namespace engine
