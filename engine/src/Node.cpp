@@ -226,8 +226,31 @@ void Node::forEachBreadthFirst(const std::function<void(Node*)>& visit) {
     });
 }
 
+namespace {
+
+// The first node called name `depth` levels below node, in child order; reached tells whether any node
+// lies that deep.
+Node* namedAtDepth(Node* node, const std::string& name, int depth, bool& reached) {
+    if (depth == 0) {
+        reached = true;
+        return node->getName() == name ? node : nullptr;
+    }
+    for (Node* child : node->getChildren()) {
+        if (Node* found = namedAtDepth(child, name, depth - 1, reached)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Node* Node::findDescendantByName(const std::string& name) {
-    return findBreadthFirst([this, &name](Node* node) { return node != this && node->getName() == name; });
+    // Depth after depth, each reached by a walk from here: the node a queue would find, and a lookup (a
+    // screen's, at every word) allocates nothing.
+    for (int depth = 1;; ++depth) {
+        bool reached = false;
+        if (Node* found = namedAtDepth(this, name, depth, reached)) return found;
+        if (!reached) return nullptr;
+    }
 }
 
 void Node::setLocalZOrder(int localZOrder) {

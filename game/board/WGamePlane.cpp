@@ -87,10 +87,11 @@ void WGamePlane::buildField(const std::u16string& word, const std::u16string& le
     for (WGameLetter* tile : mLetters) tile->setVisible(false);
     mLetters.clear();
 
-    std::map<char16_t, std::size_t> seen;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const char16_t c = letters[i];
-        const std::size_t copy = ++seen[c];
+        // Which copy of its letter this tile is: a count over a dozen letters at most, with nothing to allocate.
+        const auto copy = static_cast<std::size_t>(
+            std::count(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(i) + 1, c));
         auto& pool = mAlphabet[c];
         WGameLetter* tile = pool.size() >= copy ? pool[copy - 1].get() : addCharToAlphabet(c);
         if (tile == nullptr) continue;

@@ -169,7 +169,13 @@ void Clock::bind(Node* layer, float fullTime) {
     mFullTime = fullTime;
     mBar = dynamic_cast<ui::LoadingBar*>(WUtils::getChildByNameRecursevly(layer, "TIMER_BAR"));
     mAdded = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(layer, "TIME_ADDED"));
-    if (mAdded) mAddedHome = mAdded->getPosition();
+    mAddedRise = nullptr;
+    if (mAdded) {
+        mAddedHome = mAdded->getPosition();
+        // Made once and run again at each word, from the sign's place.
+        mAddedRise = Sequence::create({Spawn::create({FadeIn::create(0.12f), MoveBy::create(0.9f, {0, 34})}),
+                                       FadeOut::create(0.25f), Hide::create()});
+    }
     mSeconds.clear();
     mSecondsShown = -1;
     auto* model = dynamic_cast<ui::Text*>(WUtils::findOptionalChild(layer, "CLOCK_SECONDS"));
@@ -245,8 +251,7 @@ void Clock::showAdded(float before, float after) {
     mAdded->setPosition(mAddedHome);
     mAdded->setVisible(true);
     mAdded->setOpacity(0);
-    mAdded->runAction(Sequence::create({Spawn::create({FadeIn::create(0.12f), MoveBy::create(0.9f, {0, 34})}),
-                                        FadeOut::create(0.25f), Hide::create()}));
+    mAdded->runAction(mAddedRise.get());
 }
 
 void openShop() {

@@ -2,8 +2,10 @@
 
 #include "data/WEpisode.h"
 
+#include "engine/Action.h"
 #include "engine/Color.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <cstdint>
 #include <functional>
@@ -103,6 +105,7 @@ private:
     std::vector<engine::ui::Text*> mSeconds;  // the text of each whole second, by second; the layer owns them
     engine::ui::Text* mAdded = nullptr;
     engine::Vec2 mAddedHome;  // where the layout puts the sign; each one rises from there
+    engine::RefPtr<engine::Action> mAddedRise;
     float mFullTime = 1;
     float mShown = 0;
     int mSecondsShown = -1;
