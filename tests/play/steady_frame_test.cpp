@@ -65,6 +65,26 @@ TEST_P(SteadyFrameTest, AllocatesNothing) {
 INSTANTIATE_TEST_SUITE_P(RunningLevel, SteadyFrameTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SteadyCase>& p) { return std::string(p.param.name); });
 
+// A word found, from its first tap until the next word is dealt, once its tiles and their moves are made
+// (the same word asked again): the taps and tile moves, the sign, the sound, the counters, the save and
+// the deal allocate no more than 20 times between them. A new word may still make a tile for a letter the
+// board has not had; the bench counts words of the real levels.
+TEST_F(LevelFixture, AWordAllocatesLittle) {
+    openLevel(2);
+    for (int i = 0; i < 2; ++i) {
+        spellAsked();
+        settle();
+    }
+    const long before = counting::allocationsOnThisThread();
+    for (int i = 0; i < 3; ++i) {
+        spellAsked();
+        settle();
+    }
+    const long perWord = (counting::allocationsOnThisThread() - before) / 3;
+    ASSERT_EQ(mScene->getCompleteWords(), 5);
+    EXPECT_LE(perWord, 20) << "heap allocations per word";
+}
+
 // The still screens, as a player leaves them open with a cooling row counting down where they have one:
 // once shown, their frames allocate nothing, and nothing on them asks for the next frame, so the window's
 // loop sleeps until the countdown's next second. The clock stands still, so no countdown moves on here.
