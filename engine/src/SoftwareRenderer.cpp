@@ -141,6 +141,9 @@ inline Rgba8 tinted(Rgba8 t, Color4B tint) {
 // Texture positions in texels, in 1/2^24 of a texel: fine enough that stepping one along a row of pixels
 // stays within a 256th of a texel of the exact value.
 constexpr int kTexelBits = 24;
+// Added to a texture position before it is cut to 1/256 of a texel: from texel corners to centres, rounded,
+// as texelPair does it.
+constexpr std::int64_t kToCentre = (std::int64_t{1} << (kTexelBits - 9)) - (std::int64_t{1} << (kTexelBits - 1));
 
 std::int64_t toTexelFixed(double texels) {
     // Far beyond any picture's repeats; keeps the conversion defined.
@@ -171,8 +174,7 @@ TexelPair texelPair(std::int64_t position, const Axis& axis, bool linear) {
         return {i, i, 0};
     }
     // The position between texel centres in 1/256, rounded.
-    const std::int64_t q =
-        (position - (std::int64_t{1} << (kTexelBits - 1)) + (1 << (kTexelBits - 9))) >> (kTexelBits - 8);
+    const std::int64_t q = (position + kToCentre) >> (kTexelBits - 8);
     const int i = static_cast<int>(q >> 8);
     return {stored(i), stored(i + 1), static_cast<unsigned>(q & 255)};
 }
@@ -322,6 +324,59 @@ bool magnifiedAlong(const Texture2D& texture, Vec2 a, Vec2 b, const Vertex& va, 
     const float dv = (vb.texCoord.y - va.texCoord.y) * static_cast<float>(texture.getWholeHigh());
     const float pixels = a.distance(b);
     return pixels <= 0 || std::sqrt(du * du + dv * dv) <= pixels;
+}
+
+// A run of pixels of a span whose texels all lie inside a whole RGBA picture, sampled linearly with one
+// colour: the same texel pairs texelPair finds, read straight. Four texels alike (a picture's flat
+// colours) give the texel itself; four opaque ones, the most of the rest, are mixed at once; four clear
+// ones are passed over (they blend to nothing). Everything comes by value, so that the loop keeps it in
+// registers: the pixels are bytes, and a byte written through a pointer may be anything the compiler
+// cannot see the address of.
+struct InsideRun {
+    const std::uint8_t* texels;
+    std::ptrdiff_t rowStride;
+    std::int64_t ds, dt;
+    Color4B tint;
+};
+
+void fillInside(InsideRun run, std::uint8_t* dst, std::int64_t count, std::int64_t s, std::int64_t t) {
+    const std::uint8_t* const texels = run.texels;
+    const std::ptrdiff_t rowStride = run.rowStride;
+    const std::int64_t ds = run.ds, dt = run.dt;
+    const Color4B tint = run.tint;
+    const bool plainTint = tint == Color4B(255, 255, 255, 255);
+    const WholeRgba reader{texels};
+    for (; count > 0; --count, dst += 4, s += ds, t += dt) {
+        const std::int64_t qs = (s + kToCentre) >> (kTexelBits - 8), qt = (t + kToCentre) >> (kTexelBits - 8);
+        const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(qs >> 8) * 4;
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(qt >> 8) * rowStride;
+        const std::uint8_t* top = texels + row + column;
+        const std::uint8_t* bottom = top + rowStride;
+        std::uint64_t upper, lower;
+        std::memcpy(&upper, top, 8);
+        std::memcpy(&lower, bottom, 8);
+        const auto first = static_cast<std::uint32_t>(upper);
+        if (upper == lower && first == static_cast<std::uint32_t>(upper >> 32)) {
+            const unsigned alpha = top[3];
+            if (alpha == 0) continue;
+            if (plainTint && alpha == 255) {
+                std::memcpy(dst, &first, 4);
+                continue;
+            }
+            const Rgba8 texel{top[0], top[1], top[2], alpha};
+            blend(dst, plainTint ? texel : tinted(texel, tint));
+            continue;
+        }
+        const unsigned wx = static_cast<unsigned>(qs & 255), wy = static_cast<unsigned>(qt & 255);
+        if (plainTint && (top[3] & top[7] & bottom[3] & bottom[7]) == 255) {
+            mixOpaque(dst, top, bottom, wx, wy);
+        } else if ((top[3] | top[7] | bottom[3] | bottom[7]) != 0) {
+            const int across = static_cast<int>(column), down = static_cast<int>(row);
+            const Rgba8 texel = filter(reader, TexelPair{down, down + static_cast<int>(rowStride), wy},
+                                       TexelPair{across, across + 4, wx});
+            blend(dst, plainTint ? texel : tinted(texel, tint));
+        }
+    }
 }
 
 }  // namespace
@@ -578,10 +633,8 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
     // A whole RGBA picture sampled linearly is read without wrapping or bounds wherever both texels of
     // each axis lie inside it: the pixels of a span whose positions stay within these.
     const bool direct = sampled && linear && sampled->wholeRgba && oneColour;
-    const bool plainTint = va.color == Color4B(255, 255, 255, 255);
     const std::uint8_t* texels = direct ? sampled->picture.pixels : nullptr;
     const std::ptrdiff_t rowStride = direct ? sampled->down.scale : 0;
-    const std::int64_t toCentre = (std::int64_t{1} << (kTexelBits - 9)) - (std::int64_t{1} << (kTexelBits - 1));
     const std::int64_t sHigh = sampled ? (static_cast<std::int64_t>(sampled->across.whole - 1) << kTexelBits) : 0;
     const std::int64_t tHigh = sampled ? (static_cast<std::int64_t>(sampled->down.whole - 1) << kTexelBits) : 0;
 
@@ -620,8 +673,8 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
             std::int64_t inside = end, outside = end;
             if (direct) {
                 std::int64_t from0 = 0, to0 = end - first, from1 = 0, to1 = end - first;
-                stepsWithin(s + toCentre, ds, sHigh, from0, to0);
-                stepsWithin(t + toCentre, dt, tHigh, from1, to1);
+                stepsWithin(s + kToCentre, ds, sHigh, from0, to0);
+                stepsWithin(t + kToCentre, dt, tHigh, from1, to1);
                 inside = first + std::max(from0, from1), outside = first + std::min(to0, to1);
                 if (inside >= outside) inside = outside = end;
             }
@@ -649,27 +702,12 @@ void SoftwareRenderer::fillConvex(const Texture2D* texture, bool magnified, cons
                 }
                 blend(dst, src);
             };
-            // Inside: the same texel pairs read straight; four opaque texels, the most of a picture, mixed
-            // at once, four clear ones passed over (they blend to nothing).
-            auto sampledInside = [&] {
-                const std::int64_t qs = (s + toCentre) >> (kTexelBits - 8), qt = (t + toCentre) >> (kTexelBits - 8);
-                const unsigned wx = static_cast<unsigned>(qs & 255), wy = static_cast<unsigned>(qt & 255);
-                const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(qs >> 8) * 4;
-                const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(qt >> 8) * rowStride;
-                const std::uint8_t* top = texels + row + column;
-                const std::uint8_t* bottom = top + rowStride;
-                if (plainTint && (top[3] & top[7] & bottom[3] & bottom[7]) == 255) {
-                    mixOpaque(dst, top, bottom, wx, wy);
-                } else if ((top[3] | top[7] | bottom[3] | bottom[7]) != 0) {
-                    const int across = static_cast<int>(column), down = static_cast<int>(row);
-                    const Rgba8 texel = filter(reader, TexelPair{down, down + static_cast<int>(rowStride), wy},
-                                               TexelPair{across, across + 4, wx});
-                    blend(dst, plainTint ? texel : tinted(texel, va.color));
-                }
-            };
             std::int64_t i = first;
             for (; i < inside; ++i, dst += 4, s += ds, t += dt) sampledAnyhow(i);
-            for (; i < outside; ++i, dst += 4, s += ds, t += dt) sampledInside();
+            if (outside > i) {
+                fillInside({texels, rowStride, ds, dt, va.color}, dst, outside - i, s, t);
+                dst += (outside - i) * 4, s += (outside - i) * ds, t += (outside - i) * dt, i = outside;
+            }
             for (; i < end; ++i, dst += 4, s += ds, t += dt) sampledAnyhow(i);
         }
     };

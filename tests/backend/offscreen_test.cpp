@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -360,5 +361,68 @@ TEST_F(OffscreenTest, QuadsDrawAsTheirTriangles) {
             }
             EXPECT_LE(worst, 1);
             EXPECT_GT(drawnPixels, 0);
+        }
+}
+
+// A whole picture is read straight wherever a turned quad's texels lie inside it, with shortcuts for flat
+// colours, opaque and clear texels; the same picture kept as a part of a clear whole goes texel by texel
+// through the general sampler. Both give the very same pixels: flat blocks, mixed and see-through texels,
+// shrunk as the play menu's owl is, about a texel per pixel and magnified, plain and tinted, turned.
+TEST_F(OffscreenTest, PicturesReadStraightDrawAsTheGeneralSampler) {
+    const View& view = *Director::getInstance()->getView();
+    const int w = 120, h = 100;  // the part; the whole has a clear texel around it
+    auto texel = [](int x, int y) {
+        const int block = (x / 8) + (y / 8) * 15;
+        std::array<std::uint8_t, 4> c = {static_cast<std::uint8_t>(block * 37),
+                                         static_cast<std::uint8_t>(200 - block * 11),
+                                         static_cast<std::uint8_t>(block % 3 * 90), 255};
+        if (block % 7 == 3) c[3] = 140;                                 // a see-through block
+        if (block % 5 == 4) c = {255, 255, 255, 0};                     // a clear block
+        if (y >= 88) c[0] = static_cast<std::uint8_t>(x * 11 + y * 7);  // no two texels alike
+        return c;
+    };
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> whole(static_cast<std::size_t>(w + 2) * (h + 2) * 4, 0);
+    for (std::size_t i = 0; i < whole.size(); i += 4) whole[i] = whole[i + 1] = whole[i + 2] = 255;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = texel(x, y);
+            std::copy(c.begin(), c.end(), &part[(static_cast<std::size_t>(y) * w + x) * 4]);
+            std::copy(c.begin(), c.end(), &whole[(static_cast<std::size_t>(y + 1) * (w + 2) + x + 1) * 4]);
+        }
+    RefPtr<Texture2D> straight = Texture2D::createWithPixels(w + 2, h + 2, whole);
+    RefPtr<Texture2D> kept = Texture2D::createWithPixels(w, h, part);
+    ASSERT_TRUE(kept->setPlacement(w + 2, h + 2, 1, 1));
+    const struct {
+        float scale;  // pixels per texel
+        Color4B tint;
+    } cases[] = {{0.3f, {255, 255, 255, 255}},
+                 {1.1f, {255, 255, 255, 255}},
+                 {3.7f, {255, 255, 255, 255}},
+                 {0.8f, {200, 90, 30, 160}}};
+    for (const float degrees : {3.f, -33.f, 150.f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.scale);
+            SCOPED_TRACE(degrees);
+            const float cs = std::cos(degrees * 3.14159265f / 180), sn = std::sin(degrees * 3.14159265f / 180);
+            const Vec2 centre{360.3f, 640.6f};
+            auto at = [&](float x, float y) { return Vec2{centre.x + x * cs - y * sn, centre.y + x * sn + y * cs}; };
+            const float hw = (w + 2) * c.scale / 2, hh = (h + 2) * c.scale / 2;
+            const Vertex corners[4] = {{at(-hw, -hh), {0, 1}, c.tint},
+                                       {at(hw, -hh), {1, 1}, c.tint},
+                                       {at(hw, hh), {1, 0}, c.tint},
+                                       {at(-hw, hh), {0, 0}, c.tint}};
+            const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+            SoftwareRenderer read(view), sampled(view);
+            for (SoftwareRenderer* renderer : {&read, &sampled}) renderer->beginFrame({0.1f, 0.3f, 0.9f, 1});
+            read.drawTriangles(straight.get(), corners, 4, quad, 6);
+            sampled.drawTriangles(kept.get(), corners, 4, quad, 6);
+            std::size_t differing = 0, drawn = 0;
+            for (std::size_t i = 0; i < read.getPixels().size(); i += 4) {
+                differing += !std::equal(&read.getPixels()[i], &read.getPixels()[i] + 4, &sampled.getPixels()[i]);
+                drawn += sampled.getPixels()[i + 2] != 230;
+            }
+            EXPECT_EQ(differing, 0u);
+            EXPECT_GT(drawn, 100u);
         }
 }
