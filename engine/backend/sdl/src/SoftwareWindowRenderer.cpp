@@ -6,8 +6,35 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace engine::sdl {
+
+namespace {
+
+// The window formats whose bytes run blue, green, red and alpha (or nothing): X11's and most windows'.
+// From the frame's RGBA that is red and blue changing places, done here a pixel at a time, which the
+// compiler turns into vector code; SDL's own conversion took a tenth of the play menu's frame.
+bool swapsRedAndBlue(Uint32 format) {
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
+}
+
+void copySwappingRedAndBlue(int width, int height, const std::uint8_t* from, int fromPitch, std::uint8_t* to,
+                            int toPitch) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = from + static_cast<std::ptrdiff_t>(y) * fromPitch;
+        std::uint8_t* target = to + static_cast<std::ptrdiff_t>(y) * toPitch;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, source + x * 4, 4);
+            pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+            std::memcpy(target + x * 4, &pixel, 4);
+        }
+    }
+}
+
+}  // namespace
 
 SoftwareWindowRenderer::SoftwareWindowRenderer(SDL_Window* window, const View& view)
     : mWindow(window), mView(view), mPainter(view), mRecorder(view) {
@@ -62,9 +89,12 @@ void SoftwareWindowRenderer::present() {
         if (x1 <= x0 || y1 <= y0) continue;
         auto* to = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y0) * surface->pitch +
                    x0 * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGBA32,
-                          pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0 * 4, pitch, surface->format->format, to,
-                          surface->pitch);
+        const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y0) * pitch + x0 * 4;
+        if (swapsRedAndBlue(surface->format->format))
+            copySwappingRedAndBlue(x1 - x0, y1 - y0, from, pitch, to, surface->pitch);
+        else
+            SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGBA32, from, pitch, surface->format->format, to,
+                              surface->pitch);
         mShown.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
