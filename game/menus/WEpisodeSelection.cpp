@@ -22,6 +22,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -152,7 +153,41 @@ void WEpisodeSelection::onExit() {
 
 void WEpisodeSelection::doBack() { WGame::getGame()->changeScene(WConsts::SPLAY, "cross"); }
 
-void WEpisodeSelection::onPlayClick(Ref*, WEpisode* episode) {
+void WEpisodeSelection::scrollClearOf(Node* card, WDialog* dialog) {
+    Node* picture = dialog ? WUtils::findOptionalChild(dialog, "CARD") : nullptr;
+    if (mScrollView == nullptr || card == nullptr || picture == nullptr || dialog->getParent() == nullptr) return;
+    const auto worldBox = [](Node* node) {
+        const Size size = node->getContentSize();
+        return node->getNodeToWorldTransform().apply(Rect{0, 0, size.width, size.height});
+    };
+    // The dialog pops in from nothing: its picture's box at its full size, around where it is placed.
+    const Vec2 centre = dialog->getParent()->convertToWorldSpace(dialog->getPosition() + picture->getPosition());
+    const Size size = picture->getContentSize();
+    const Rect covered{centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+    const Rect item = worldBox(card);
+    const Rect list = worldBox(mScrollView);
+    constexpr float kGap = 4;
+    const bool clear = item.getMinY() >= covered.getMaxY() + kGap || item.getMaxY() <= covered.getMinY() - kGap;
+    if (clear && item.getMinY() >= list.getMinY() && item.getMaxY() <= list.getMaxY()) return;
+    // How far the list can go each way from where it is.
+    const float range = mScrollView->getInnerContainerSize().height - mScrollView->getContentSize().height;
+    const float down = std::max(0.f, mScrollView->getScrollOffset());
+    const float up = std::max(0.f, range - down);
+    float best = 0;
+    bool found = false;
+    for (const float dy : {covered.getMaxY() + kGap - item.getMinY(), covered.getMinY() - kGap - item.getMaxY()}) {
+        const bool fits = item.getMaxY() + dy <= list.getMaxY() && item.getMinY() + dy >= list.getMinY();
+        const bool reaches = dy >= -down && dy <= up;
+        if (fits && reaches && (!found || std::abs(dy) < std::abs(best))) {
+            best = dy;
+            found = true;
+        }
+    }
+    // Every card of the shipped list has a way out; a list too short for one stays as it is.
+    if (found) mScrollView->scrollBy(best);
+}
+
+void WEpisodeSelection::onPlayClick(Ref* sender, WEpisode* episode) {
     WGame* game = WGame::getGame();
     WUser* user = game->getUser();
     const WEpisodeSave* save = episode ? user->getEpisodeSave(episode) : nullptr;
@@ -176,6 +211,7 @@ void WEpisodeSelection::onPlayClick(Ref*, WEpisode* episode) {
         dialog = unlock;
     }
     getDialogManager()->showDialog(dialog);
+    scrollClearOf(dynamic_cast<Node*>(sender), dialog);
 }
 
 // --- Unlock dialog -------------------------------------------------------------------------------

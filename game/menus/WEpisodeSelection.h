@@ -38,6 +38,10 @@ public:
     engine::ui::ScrollView* getScrollView() const { return mScrollView; }
 
 private:
+    // A question about the card tapped sits at the screen's centre over the list: the list scrolls, the shorter
+    // way, until the card shows above or below the dialog's picture, so the player still sees which episode it
+    // asks about.
+    void scrollClearOf(engine::Node* card, WDialog* dialog);
     // The item's layout, moved into a plain container; the size of the last top-level child is noted.
     engine::ui::Widget* loadItem(const std::string& id, engine::Size* size);
 

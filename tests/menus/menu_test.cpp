@@ -34,6 +34,7 @@
 #include "engine/KeyCode.h"
 #include "engine/LayoutFile.h"
 #include "engine/Sprite.h"
+#include "engine/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -119,7 +120,6 @@ protected:
 
 TEST_F(MenuTest, FreshListShowsOnlyTheFirstEpisodeOpen) {
     start();
-    user()->setBoolData(WSave::FirstTimePlay, false);
     auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
     ASSERT_NE(list, nullptr);
     const auto& items = list->getScrollView()->getChildren();
@@ -169,6 +169,75 @@ TEST_F(MenuTest, UnlockAtThePriceAndMoreStarsOneShort) {
     EXPECT_NE(saved.find(R"("STARS_COUNT":"0")"), std::string::npos);
     EXPECT_NE(saved.find(R"({"id":"e_animals","lang":"en","locked":"0")"), std::string::npos) << saved;
     EXPECT_EQ(mStats->sent.back().first, "episode_unlocked");
+}
+
+// The question about a locked episode sits at the screen's centre over the list, and the card tapped is never
+// left under it: wherever the card was, with either question and at any window shape, the card then shows whole
+// inside the list and clear of the dialog's picture.
+TEST_F(MenuTest, AQuestionAboutACardLeavesTheCardInSight) {
+    // Every episode but the first closed, so that a closed card can be anywhere in the list.
+    for (const char* id : {"e_human", "e_science", "e_music", "e_space", "e_city", "e_sport", "e_it"}) {
+        writeAsset(std::string("data/episodes/") + id + "/data.txt", words("SUN", "OAK"));
+        writeAsset(std::string("data/episodes/") + id + "/info.txt", R"({"price":"50","crown":"5"})");
+    }
+    start();
+    auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
+    ASSERT_NE(list, nullptr);
+    ui::ScrollView* scroll = list->getScrollView();
+    const auto& items = scroll->getChildren();
+    const float range = scroll->getInnerContainerSize().height - scroll->getContentSize().height;
+    const auto worldBox = [](Node* node) {
+        const Size size = node->getContentSize();
+        return node->getNodeToWorldTransform().apply(Rect{0, 0, size.width, size.height});
+    };
+    const auto cardOf = [&](std::size_t i) { return WUtils::getChildByNameRecursevly(items[i], "EPISODE_PLAY"); };
+    // Scrolls the first locked card that can get there to a centre at y on the screen; its index, or 0.
+    const auto placeCard = [&](float y) -> std::size_t {
+        scroll->jumpToTop();
+        for (std::size_t i = 2; i < items.size(); ++i) {
+            const float dy = y - worldBox(cardOf(i)).getMidY();
+            if (dy < -scroll->getScrollOffset() || dy > range - scroll->getScrollOffset()) continue;
+            scroll->scrollBy(dy);
+            return i;
+        }
+        return 0;
+    };
+    View* view = Director::getInstance()->getView();
+    const struct {
+        const char* shape;
+        Size frame;
+    } shapes[] = {{"the default window", {720, 1280}}, {"16:9", {1920, 1080}}, {"1:3", {360, 1080}}};
+    const struct {
+        const char* question;
+        int stars;
+    } questions[] = {{"unlock", 50}, {"more stars", 4}};
+    // Where the card's centre is when it is tapped: from the list's top edge to its bottom.
+    const float places[] = {1050, 900, 760, 640, 500, 380, 250, 110};
+    for (const auto& shape : shapes) {
+        view->setFrameSize(shape.frame);
+        for (const auto& q : questions) {
+            user()->setIntData(WSave::StarsCount, q.stars);
+            for (const float y : places) {
+                SCOPED_TRACE(std::string(shape.shape) + ", " + q.question + ", a card at " + std::to_string(y));
+                const std::size_t i = placeCard(y);
+                ASSERT_NE(i, 0u);
+                Node* card = cardOf(i);
+                ASSERT_TRUE(user()->getEpisodeSave(episode(static_cast<int>(i) - 1))->locked);
+                list->onPlayClick(card, episode(static_cast<int>(i) - 1));  // what the card's tap calls
+                mDriver->advance(0.5f);                                     // the pop-in
+                WDialog* dialog = topDialog();
+                ASSERT_NE(dialog, nullptr) << "no question";
+                const Rect picture = worldBox(WUtils::getChildByNameRecursevly(dialog, "CARD"));
+                const Rect shown = worldBox(card);
+                const Rect inside = worldBox(scroll);
+                EXPECT_FALSE(shown.intersectsRect(picture)) << "the card is under the dialog";
+                EXPECT_GE(shown.getMinY(), inside.getMinY()) << "the card runs off the list's bottom";
+                EXPECT_LE(shown.getMaxY(), inside.getMaxY()) << "the card runs under the top bar";
+                list->getDialogManager()->dismissAll();
+            }
+        }
+    }
+    view->setFrameSize({720, 1280});
 }
 
 TEST_F(MenuTest, MapMarksAndCursorFollowTheWins) {
@@ -580,7 +649,6 @@ TEST_F(MenuTest, PlayMenuOffersTheBonusOncePerDay) {
 // over the list (which then does not run its own update).
 TEST_F(MenuTest, StarGrantShowsOnTheBalanceUnderTheDialog) {
     start();
-    user()->setBoolData(WSave::FirstTimePlay, false);
     auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
     ASSERT_NE(list, nullptr);
     user()->setIntData(WSave::StarsCount, 2);

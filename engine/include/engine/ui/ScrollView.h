@@ -24,6 +24,8 @@ public:
     void jumpToBottom() { jumpToPercentVertical(100); }
     // How far the inner container is scrolled down from its top, in points.
     float getScrollOffset() const;
+    // Moves the inner container up by dy points (down for a negative dy), stopping at either end.
+    void scrollBy(float dy);
 
     void addChild(Node* child, int localZOrder, const std::string& name) override;
     using Node::addChild;
@@ -44,7 +46,6 @@ public:
     static constexpr float kWheelStep = 90;
 
 private:
-    void scrollBy(float dy);
     void clampInner();
     void onWheel(EventMouse* event);
 
