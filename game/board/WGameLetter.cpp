@@ -67,6 +67,14 @@ void WGameLetter::loadFromFile(const std::string& layoutPath) {
     if (mBackground) setContentSize(mBackground->getContentSize());
     mText = dynamic_cast<engine::ui::Text*>(WUtils::getChildByNameRecursevly(this, "TEXT"));
     if (mText) mText->setString(WUtils::toU8String(std::u16string(1, mLetter)));
+    mGivenMark = WUtils::findOptionalChild(this, "GIVEN");
+    setLocked(mLocked);
+}
+
+void WGameLetter::setLocked(bool locked) {
+    mLocked = locked;
+    if (mBackground) mBackground->setColor(locked ? kGivenTint : engine::Color3B{255, 255, 255});
+    if (mGivenMark) mGivenMark->setVisible(locked);
 }
 
 void WGameLetter::setTexture(const std::string& path) {
@@ -122,8 +130,7 @@ int WGameLetter::getCurrentIndex() const { return mCell ? mCell->getIndex() : -1
 void WGameLetter::reset() {
     mCell = nullptr;
     mDefCell = nullptr;
-    mLocked = false;
     stopAllActions();
     setOpacity(255);
-    if (mBackground) mBackground->setColor({255, 255, 255});  // a found word's tint goes with its word
+    setLocked(false);  // plain again: a found word's tint and a hint's look go with their word
 }

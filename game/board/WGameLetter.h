@@ -3,6 +3,7 @@
 #include "board/WNode.h"
 
 #include "engine/Action.h"
+#include "engine/Color.h"
 #include "engine/Ref.h"
 
 #include <string>
@@ -53,9 +54,12 @@ public:
     bool isInWord() const { return mCell != mDefCell; }
     // The picture stands on the cell the tile is linked to: a move has got past its fade out (updatePos).
     bool isPlaced() const;
-    // A hint's letter stays in its answer cell: the board's taps, Backspace and sending tiles home leave it.
-    void setLocked(bool locked) { mLocked = locked; }
+    // A hint's letter stays in its answer cell: the board's taps, Backspace and sending tiles home leave it. It
+    // looks given and fixed too, apart from the letters the player placed: its picture takes the hint's gold
+    // (kGivenTint) and its layout's "GIVEN" mark, a small lock, shows.
+    void setLocked(bool locked);
     bool isLocked() const { return mLocked; }
+    static constexpr engine::Color3B kGivenTint{255, 226, 160};
     // The index of the current cell in its grid, or -1.
     int getCurrentIndex() const;
     // Forgets both cells without touching them, unlocks the tile, stops its actions and shows it fully; a
@@ -74,6 +78,7 @@ private:
     bool mLocked = false;
     engine::Sprite* mBackground = nullptr;  // below the tile, owned by the tree
     engine::ui::Text* mText = nullptr;      // below the tile, owned by the tree
+    engine::Node* mGivenMark = nullptr;     // below the tile, owned by the tree; a layout may have none
     engine::RefPtr<engine::Action> mFadeToCell;
     float mFadeToCellTime = 0;
 };

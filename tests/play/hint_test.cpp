@@ -5,10 +5,15 @@
 #include "board/WGameGrid.h"
 #include "core/WConsts.h"
 #include "core/WStatistic.h"
+#include "core/WUtils.h"
 #include "progress/WSave.h"
 #include "progress/WUser.h"
 
+#include "engine/Director.h"
 #include "engine/KeyCode.h"
+#include "engine/SoftwareRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/View.h"
 
 #include <functional>
 
@@ -88,6 +93,48 @@ TEST_F(HintTest, HintLetterIsLockedInItsCell) {
     spell("A");
     mDriver->strokeKey(KeyCode::Backspace);
     EXPECT_EQ(row(), u"___");
+}
+
+// A hint's letter looks given and fixed, apart from a letter the player placed: its tile is drawn in the hint's
+// gold with a small lock; the next word's tiles are plain again.
+TEST_F(HintTest, AHintLetterLooksGivenUntilTheNextWord) {
+    WGamePlane* plane = mScene->getPlane();
+    spell("A");
+    hint();                  // C, given
+    mDriver->advance(0.3f);  // both tiles have landed
+    ASSERT_EQ(row(), u"AC_");
+    WGameLetter* typed = plane->getWordGrid()->getCell(0)->getLetter();
+    WGameLetter* given = plane->getWordGrid()->getCell(1)->getLetter();
+    const auto mark = [](WGameLetter* tile) { return WUtils::getChildByNameRecursevly(tile, "GIVEN"); };
+    ASSERT_NE(mark(given), nullptr) << "the tile's layout has the mark";
+    EXPECT_TRUE(mark(given)->isVisible());
+    EXPECT_FALSE(mark(typed)->isVisible());
+    // As drawn: a point of each tile's picture clear of its letter and of the mark.
+    SoftwareRenderer frame(*Director::getInstance()->getView());
+    Director::getInstance()->render(frame);
+    const auto drawn = [&](WGameLetter* tile) {
+        const Vec2 at =
+            Director::getInstance()->getView()->designToFrame(tile->getBackground()->convertToWorldSpace({16, 24}));
+        const Color4B c = frame.pixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    WGameLetter* free = nullptr;  // T, in its slot
+    for (int i = 0; i < plane->letterCount(); ++i)
+        if (!plane->getLetter(i)->isInWord()) free = plane->getLetter(i);
+    ASSERT_NE(free, nullptr);
+    const std::vector<int> plain = drawn(free);
+    EXPECT_EQ(drawn(typed), plain) << "the player's letter looks as any tile";
+    EXPECT_NE(drawn(given), plain) << "the hint's does not";
+    const std::vector<int> gold = drawn(given);
+    EXPECT_GT(gold[0] - gold[2], 60) << "it is gold, not the found word's green: " << gold[0] << "," << gold[2];
+
+    spell("T");  // ACT, found
+    settle();
+    ASSERT_EQ(row(), u"___") << "the next word";
+    for (int i = 0; i < plane->letterCount(); ++i) {
+        EXPECT_EQ(plane->getLetter(i)->getBackground()->getColor(), (Color3B{255, 255, 255}));
+        EXPECT_FALSE(mark(plane->getLetter(i))->isVisible());
+    }
 }
 
 TEST_F(HintTest, DoesNothingAndCostsNothingWithoutAFreeTile) {
