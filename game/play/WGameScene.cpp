@@ -171,6 +171,9 @@ void WGameScene::showTimeUp(bool up) {
     if (mTimeUp == nullptr || mTimeUp->isVisible() == up) return;
     mTimeUp->stopAllActions();
     mTimeUp->setVisible(up);
+    // The pill lies over the bar, but the markers' grey tips stood out above it; at zero none is lit anyway.
+    for (Node* star : mStarNodes)
+        if (star) star->setVisible(!up);
     if (!up) return;
     mTimeUp->setOpacity(0);
     mTimeUp->runAction(FadeIn::create(0.3f));

@@ -97,6 +97,9 @@ TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
     mDriver->advance(1.6f);
     EXPECT_EQ(mScene->getTime(), 0.0f);
     EXPECT_TRUE(timeUp->isVisible()) << "at zero the player is told";
+    Node* star = WUtils::getChildByNameRecursevly(mScene->getGameLayer(), "STAR1");
+    ASSERT_NE(star, nullptr);
+    EXPECT_FALSE(star->isVisible()) << "in place of the bar and its dark star markers";
     EXPECT_EQ(timeUp->getOpacity(), 255) << "once it has faded in";
     auto* text = WUtils::getChild<ui::Text>(timeUp, "LOC_GAME_TIME_UP", true);
     ASSERT_NE(text, nullptr);
@@ -106,6 +109,7 @@ TEST_F(LevelTest, ClockIsCappedAtFortyAndStopsAtZero) {
     settle();
     EXPECT_GT(mScene->getTime(), 4.0f) << "a right word at zero still adds time";
     EXPECT_FALSE(timeUp->isVisible()) << "and the sign goes with the time back on the clock";
+    EXPECT_TRUE(star->isVisible());
 }
 
 // The clock's star markers go out as the time falls past them (shrinking a moment) and light again when a
