@@ -47,8 +47,23 @@ GameFixture::~GameFixture() {
 }
 
 void GameFixture::writeAsset(const std::string& path, const std::string& text) {
+    // A folder linked to the built assets becomes a folder of links to its entries before anything is
+    // written below it: written through the link, a broken layout broke the build's own for every later
+    // test.
+    fs::path at = mRoot / "720x1280";
+    for (const fs::path& part : fs::path(path).parent_path()) {
+        at /= part;
+        if (!fs::is_symlink(at)) continue;
+        fs::path linked = fs::read_symlink(at);
+        if (linked.is_relative()) linked = at.parent_path() / linked;
+        fs::remove(at);
+        fs::create_directory(at);
+        for (const fs::directory_entry& entry : fs::directory_iterator(linked))
+            fs::create_symlink(entry.path(), at / entry.path().filename());
+    }
     const fs::path full = mRoot / "720x1280" / path;
     fs::create_directories(full.parent_path());
+    fs::remove(full);  // a linked file is replaced, not written through
     std::ofstream(full, std::ios::binary) << text;
 }
 

@@ -51,7 +51,7 @@ protected:
     GameFixture();
     ~GameFixture() override;
 
-    // Writes a file under the asset root's "720x1280" search path.
+    // Writes a file under the asset root's "720x1280" search path, never into the built assets linked there.
     void writeAsset(const std::string& path, const std::string& text);
     // The localization table of a language from key-value pairs.
     void writeLocalization(const std::string& lang, const std::map<std::string, std::string>& texts);
