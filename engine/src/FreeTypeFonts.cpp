@@ -19,6 +19,9 @@ namespace engine {
 struct FreeTypeFonts::Face {
     std::vector<std::uint8_t> data;  // FreeType reads from it for the life of the face
     FT_Face face = nullptr;
+    std::string path;
+    // A file cut short opens (its tables of contents come first) and then draws nothing: said once.
+    bool toldBroken = false;
     // Hinted advances in whole pixels by pixel size and glyph: measuring loads each glyph once per size.
     std::unordered_map<std::uint64_t, int> advances;
     // Drawn glyphs by pixel size and glyph, so that hinting runs once per glyph and size; let go of as a
@@ -40,7 +43,9 @@ struct FreeTypeFonts::Face {
             drawnBytes = 0;
         }
         Drawn d;
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0) {
+        const FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_RENDER);
+        noteGlyphError(error);
+        if (error == 0) {
             const FT_GlyphSlot g = face->glyph;
             d.ok = true;
             d.width = static_cast<int>(g->bitmap.width);
@@ -57,6 +62,12 @@ struct FreeTypeFonts::Face {
         drawnBytes += d.coverage.size() + 64;
         return drawn.emplace(key, std::move(d)).first->second;
     }
+    void noteGlyphError(FT_Error error) {
+        if (error == 0 || toldBroken) return;
+        toldBroken = true;
+        log("fonts: \"%s\" cannot draw its glyphs (FreeType error %d); the file may be damaged or cut short",
+            path.c_str(), error);
+    }
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -72,16 +83,47 @@ FreeTypeFonts::~FreeTypeFonts() {
     if (mLibrary) FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
 }
 
+namespace {
+
+// The first table of an sfnt font (TrueType, OpenType) that reaches past the end of the file, or empty
+// text. FreeType opens such a file and draws the glyphs it cannot reach as empty ones, without an error.
+std::string tablePastTheEnd(const std::vector<std::uint8_t>& data) {
+    const auto be = [&data](std::size_t at, int bytes) {
+        std::uint64_t v = 0;
+        for (int k = 0; k < bytes; ++k) v = (v << 8) | data[at + static_cast<std::size_t>(k)];
+        return v;
+    };
+    if (data.size() < 12) return {};
+    const std::uint64_t version = be(0, 4);
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */) return {};
+    const std::size_t tables = static_cast<std::size_t>(be(4, 2));
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = 12 + i * 16;
+        if (record + 16 > data.size()) return "the table directory";
+        if (be(record + 8, 4) + be(record + 12, 4) > data.size())
+            return std::string(reinterpret_cast<const char*>(data.data() + record), 4);
+    }
+    return {};
+}
+
+}  // namespace
+
 FreeTypeFonts::Face* FreeTypeFonts::face(const std::string& path) {
     auto it = mFaces.find(path);
     if (it != mFaces.end()) return it->second.get();
     auto loaded = std::make_unique<Face>();
+    loaded->path = path;
     loaded->data = FileUtils::instance().getDataFromFile(path);
     if (loaded->data.empty() || mLibrary == nullptr ||
         FT_New_Memory_Face(static_cast<FT_Library>(mLibrary), loaded->data.data(),
                            static_cast<FT_Long>(loaded->data.size()), 0, &loaded->face) != 0) {
         log("fonts: cannot read the font \"%s\"", path.c_str());
         loaded->face = nullptr;
+    } else if (const std::string table = tablePastTheEnd(loaded->data); !table.empty()) {
+        // Drawn all the same: what can be reached still shows.
+        loaded->toldBroken = true;
+        log("fonts: \"%s\" is cut short: its table \"%s\" ends past the end of the file; its texts may draw blank",
+            path.c_str(), table.c_str());
     }
     Face* result = loaded->face ? loaded.get() : nullptr;
     mFaces.emplace(path, std::move(loaded));
@@ -101,6 +143,8 @@ class Measure {
 public:
     Measure(FT_Face face, std::unordered_map<std::uint64_t, int>& advances, unsigned size)
         : mFace(face), mAdvances(advances), mSize(static_cast<std::uint64_t>(size) << 32) {}
+    // The first error of a glyph that could not be loaded, 0 when there was none.
+    FT_Error error() const { return mError; }
 
     int advanceOf(char32_t c, char32_t previous) {
         const FT_UInt glyph = FT_Get_Char_Index(mFace, c);
@@ -111,8 +155,13 @@ public:
                 kerning = static_cast<int>(delta.x >> 6);
         }
         auto [it, added] = mAdvances.try_emplace(mSize | glyph, 0);
-        if (added && FT_Load_Glyph(mFace, glyph, FT_LOAD_DEFAULT) == 0)
-            it->second = static_cast<int>(mFace->glyph->advance.x >> 6);
+        if (added) {
+            const FT_Error error = FT_Load_Glyph(mFace, glyph, FT_LOAD_DEFAULT);
+            if (error == 0)
+                it->second = static_cast<int>(mFace->glyph->advance.x >> 6);
+            else if (mError == 0)
+                mError = error;
+        }
         return kerning + it->second;
     }
 
@@ -131,6 +180,7 @@ private:
     FT_Face mFace;
     std::unordered_map<std::uint64_t, int>& mAdvances;
     std::uint64_t mSize;
+    FT_Error mError = 0;
 };
 
 // Breaks text into lines no wider than maxWidth (0: only at line breaks), keeping no word alone on a
@@ -268,6 +318,7 @@ RefPtr<Texture2D> FreeTypeFonts::render(const TextRequest& request) {
         bool broke = false;
         Measure measure(f, loaded->advances, static_cast<unsigned>(size));
         lines = breakLines(measure, text, boxW, &broke);
+        loaded->noteGlyphError(measure.error());
         lineHeight = static_cast<int>(f->size->metrics.height >> 6);
         const bool tooTall = boxH > 0 && lineHeight * static_cast<int>(lines.size()) > boxH;
         if (!request.shrinkToFit || boxW <= 0 || (!broke && !tooTall) || size <= 8) break;

@@ -85,15 +85,26 @@ void WDataBase::addWord(const std::string& lang, const std::string& word) { mDic
 
 void WDataBase::loadLocalization() {
     for (const std::string& lang : WConsts::availableLangs) {
-        mLocalization[lang] = WLocalization::loadLocalizateMap("localization/" + lang + ".txt", true);
+        WLocalization::Names& notTexts = mNotTexts[lang];
+        notTexts.clear();
+        mLocalization[lang] = WLocalization::loadLocalizateMap("localization/" + lang + ".txt", true, &notTexts);
     }
 }
 
 std::string WDataBase::localizate(const std::string& key) const {
-    const auto table = mLocalization.find(WUtils::gameLang());
-    if (table == mLocalization.end()) return {};
-    const auto entry = table->second.find(key);
-    return entry != table->second.end() ? entry->second : std::string();
+    const std::string lang = WUtils::gameLang();
+    if (const auto table = mLocalization.find(lang); table != mLocalization.end()) {
+        if (const auto entry = table->second.find(key); entry != table->second.end()) return entry->second;
+    }
+    // A text the table has in a shape that could not be read is shown in English: an empty alphabet or
+    // button leaves the player stuck. A text the table simply lacks stays empty, so that a layout keeps
+    // its own text.
+    const auto broken = mNotTexts.find(lang);
+    if (lang == WConsts::defaultLanguage || broken == mNotTexts.end() || broken->second.count(key) == 0) return {};
+    const auto english = mLocalization.find(WConsts::defaultLanguage);
+    if (english == mLocalization.end()) return {};
+    const auto entry = english->second.find(key);
+    return entry != english->second.end() ? entry->second : std::string();
 }
 
 std::u16string WUtils::getAlphabete(const std::string&) {

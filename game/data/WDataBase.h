@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/WLocalization.h"
 #include "data/WWordSet.h"
 
 #include <map>
@@ -51,7 +52,8 @@ public:
 
     // Reads "localization/<lang>.txt" of every supported language.
     void loadLocalization();
-    // The text of key in the game language's table; no fallback to another language.
+    // The text of key in the game language's table; the English text only where that table had the key as
+    // something other than a text.
     std::string localizate(const std::string& key) const;
 
     // The episode ids in index order.
@@ -63,6 +65,7 @@ private:
     std::vector<WEpisode*> mEpisodes;
     WEpisode* mTimeAttackEpisode = nullptr;
     std::map<std::string, std::unordered_map<std::string, std::string>> mLocalization;
+    std::map<std::string, WLocalization::Names> mNotTexts;  // by language: keys whose value was not a text
     std::map<std::string, std::unordered_set<std::string>> mDictionary;
     // Every real word of one language, for the language being played only: a set is large.
     std::optional<WWordSet> mWordSet;

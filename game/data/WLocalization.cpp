@@ -9,7 +9,7 @@
 
 namespace WLocalization {
 
-Table parseLocalizateMap(const std::string& text, const std::string& source) {
+Table parseLocalizateMap(const std::string& text, const std::string& source, Names* notTexts) {
     Table table;
     rapidjson::Document document;
     std::string error;
@@ -22,14 +22,18 @@ Table parseLocalizateMap(const std::string& text, const std::string& source) {
         return table;
     }
     for (const auto& member : std::as_const(document).GetObject()) {
-        if (!member.name.IsString() || !member.value.IsString()) continue;
-        table[std::string(member.name.GetString(), member.name.GetStringLength())] =
-            std::string(member.value.GetString(), member.value.GetStringLength());
+        std::string name(member.name.GetString(), member.name.GetStringLength());
+        if (!member.value.IsString()) {
+            if (!source.empty()) engine::log("%s: \"%s\" is not a text; skipped", source.c_str(), name.c_str());
+            if (notTexts != nullptr) notTexts->insert(std::move(name));
+            continue;
+        }
+        table[std::move(name)] = std::string(member.value.GetString(), member.value.GetStringLength());
     }
     return table;
 }
 
-Table loadLocalizateMap(const std::string& path, bool required) {
+Table loadLocalizateMap(const std::string& path, bool required, Names* notTexts) {
     const engine::FileUtils& files = engine::FileUtils::instance();
     const std::string full = files.fullPathForFilename(path);
     if (full.empty()) {
@@ -41,7 +45,7 @@ Table loadLocalizateMap(const std::string& path, bool required) {
         engine::log("%s: not read: %s", path.c_str(), read.error.c_str());
         return {};
     }
-    return parseLocalizateMap(read.text, path);
+    return parseLocalizateMap(read.text, path, notTexts);
 }
 
 }  // namespace WLocalization

@@ -52,10 +52,15 @@ void buildScreen(WScene* scene, Layer* layer, WGamePlane* plane, WEpisode* episo
     WStatistic::episodeDiff = level;
     plane->removeFromParentAndCleanup(false);
     layer->removeAllChildren();
-    if (Node* layout = layout::load("interface/episodes/" + episode->getId() + "/e_game.csb")) {
+    const std::string path = "interface/episodes/" + episode->getId() + "/e_game.csb";
+    Node* layout = layout::load(path);
+    if (layout != nullptr) {
         scene->applyOnButtonClicked(layout);
         layer->addChild(layout);
     }
+    // Without its layout, nodes looked for and missed name the broken file, not the first layout below
+    // (a tile's).
+    layer->setLayoutFile(layout != nullptr ? std::string() : path);
     layer->addChild(plane, 2);
     if (Node* place = WUtils::getChildByNameRecursevly(layer, "GAME_NODE")) {
         // The board lives in the layer; the layout node may sit deeper.

@@ -70,6 +70,7 @@ void WDialog::loadFromFile(const std::string& path) {
     mBackgroundLayer->setVisible(false);
     swallowTouches(mBackgroundLayer);
     if (layout) addChild(layout, 1);
+    setLayoutFile(layout ? std::string() : path);  // without it, what is missed names the broken file
     applyOnButtonClicked();
     listenToKeys();
 }

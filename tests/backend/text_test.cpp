@@ -3,6 +3,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/FontRasterizer.h"
 #include "engine/FreeTypeFonts.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 #include "engine/SoftwareRenderer.h"
@@ -11,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -214,3 +220,29 @@ TEST_F(FreeTypeText, KeptInkDrawsLikeTheWholeBox) {
 }
 
 }  // namespace
+
+// A font file cut in half still opens, its table of contents being at the front, and then draws its glyphs
+// as empty ones: every text of the game went blank without a word in the log.
+TEST_F(FreeTypeText, AFontCutShortSaysSoOnce) {
+    std::ifstream in(ORVELLO_FONT_FILE, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 1000u);
+    const std::string cut =
+        (std::filesystem::temp_directory_path() / ("orvello-cut-font-" + std::to_string(::getpid()) + ".ttf")).string();
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    FreeTypeFonts fonts;
+    for (const char* text : {"Play", "Words against the clock"}) {
+        TextRequest request;
+        request.text = text;
+        request.fontPath = cut;
+        request.fontSize = 40;
+        RefPtr<Texture2D> texture = fonts.render(request);
+    }
+    setLogSink({});
+    std::filesystem::remove(cut);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(cut), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("cut short"), std::string::npos) << lines[0];
+}

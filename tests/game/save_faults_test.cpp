@@ -125,6 +125,22 @@ TEST_F(SaveFaultTest, HostileTablesGiveEmptyTablesAndSayWhichFile) {
     EXPECT_EQ(log.count({"info.txt"}), 0u) << log.all();
 }
 
+// A text of the wrong type once left an empty alphabet, and the player on a first-run board with no
+// letters, with nothing in the log.
+TEST_F(SaveFaultTest, TextsOfTheWrongTypeAreLoggedAndShownInEnglish) {
+    writeAsset("localization/en.txt", R"({"ALPHABET":"abc", "LOC_PLAY":"Play", "LOC_OK":"OK", "LOC_NEW":"New"})");
+    writeAsset("localization/ru.txt", R"({"ALPHABET":5, "LOC_PLAY":["Играть"], "LOC_OK":"Ладно", "LOC_NOWHERE":{}})");
+    LogCapture log;
+    launch("ru");
+    EXPECT_EQ(db()->localizate("ALPHABET"), "abc");
+    EXPECT_EQ(db()->localizate("LOC_PLAY"), "Play");
+    EXPECT_EQ(db()->localizate("LOC_OK"), "Ладно");
+    EXPECT_EQ(db()->localizate("LOC_NOWHERE"), "") << "English lacks it too";
+    EXPECT_EQ(db()->localizate("LOC_NEW"), "") << "a text only missing keeps the layout's own";
+    EXPECT_EQ(log.count({"localization/ru.txt", "\"ALPHABET\" is not a text"}), 1u) << log.all();
+    EXPECT_EQ(log.count({"localization/ru.txt", "\"LOC_PLAY\" is not a text"}), 1u) << log.all();
+}
+
 TEST(JSONReaderTest, NestingDepthIsBoundedOnlyByMemory) {
     const std::string deep = "{\"a\":" + std::string(300000, '[') + "1" + std::string(300000, ']') + "}";
     rapidjson::Document document;

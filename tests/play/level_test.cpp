@@ -469,6 +469,49 @@ TEST_F(LevelTest, NodeTheLayoutLacksIsLoggedWithTheLayoutOnce) {
     EXPECT_EQ(lines, expected) << "each miss once, naming the file";
 }
 
+// The log named a tile's layout, the first it found below the screen, for every node a broken screen
+// layout lacked, and no file at all for a broken dialog's.
+struct BrokenLayout {
+    const char* layout;
+    bool win;  // the file is the win dialog's, shown once the level is played through
+};
+void PrintTo(const BrokenLayout& c, std::ostream* out) { *out << c.layout; }
+
+class BrokenLayoutTest : public LevelFixture, public ::testing::WithParamInterface<BrokenLayout> {};
+
+TEST_P(BrokenLayoutTest, NodesMissedNameThatFile) {
+    const BrokenLayout& c = GetParam();
+    writeAsset(c.layout, "not a layout");
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    openLevel();
+    for (int i = 0; c.win && i < 10; ++i) {
+        spellAsked();
+        settle();
+    }
+    if (c.win) {
+        ASSERT_NE(topDialog(), nullptr);
+    }
+    setLogSink({});
+    int broken = 0;
+    int named = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("letter.csb"), std::string::npos) << line;
+        EXPECT_EQ(line.find("which no layout file made"), std::string::npos) << line;
+        if (line.find(c.layout) != std::string::npos && line.find("broken") != std::string::npos) ++broken;
+        if (line.find("layout: \"" + std::string(c.layout) + "\" has no node") == 0) ++named;
+    }
+    EXPECT_EQ(broken, 1);
+    EXPECT_GT(named, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenAndDialog, BrokenLayoutTest,
+                         ::testing::Values(BrokenLayout{"interface/episodes/e_nature/e_game.csb", false},
+                                           BrokenLayout{"interface/episodes/msg_box/win.csb", true}),
+                         [](const ::testing::TestParamInfo<BrokenLayout>& shown) {
+                             return shown.param.win ? "WinDialog" : "LevelScreen";
+                         });
+
 TEST_F(LevelTest, CountersAScreenDoesNotShowAreNoFault) {
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
