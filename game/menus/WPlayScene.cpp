@@ -20,6 +20,7 @@
 #include "engine/Actions.h"
 #include "engine/EventListener.h"
 #include "engine/LayoutFile.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -85,7 +86,19 @@ void WPlayScene::onLocalizationChanged() {
     WGame* game = WGame::getGame();
     WDataBase* data = game->getDataBase();
     const std::u16string word = WUtils::toU16String(data->localizate("LOC_PLAY"));
-    mPlane->buildField(word, WUtils::toU16String(data->localizate("LOC_LAPY")));
+    std::u16string letters = WUtils::toU16String(data->localizate("LOC_LAPY"));
+    // The word must be spelled from the tiles dealt. Where a broken table gives them apart (one of the two
+    // shown in English for the other language's), the word's own letters are dealt.
+    std::u16string sortedWord = word;
+    std::u16string sortedLetters = letters;
+    std::sort(sortedWord.begin(), sortedWord.end());
+    std::sort(sortedLetters.begin(), sortedLetters.end());
+    if (sortedWord != sortedLetters) {
+        log("play menu: LOC_LAPY does not hold the letters of LOC_PLAY in \"%s\"; the word's own are dealt",
+            game->getLang().c_str());
+        letters = word;
+    }
+    mPlane->buildField(word, letters);
     if (game->getUser()->getBoolData(WSave::FirstTimePlay)) {
         game->getTutorialManager()->start<WGamePlaneTutorial>(mPlaneLayer, mPlane, word);
     }

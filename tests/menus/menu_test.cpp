@@ -351,6 +351,26 @@ TEST_F(MenuTest, FirstRunIsTheWordOfThePlayMenu) {
     EXPECT_EQ(passes[0], "{}") << "without the common fields";
 }
 
+// A Russian table whose first-run word was not a text gave the English word over the Russian tiles: no
+// word could be spelled, and the player never got past the first-run board.
+TEST_F(MenuTest, FirstRunWordOfABrokenTableCanStillBeSpelled) {
+    writeAsset("localization/ru.txt", R"({"ALPHABET":"ТАИРЬГ", "LOC_PLAY":7, "LOC_LAPY":"ТАИРЬГ"})");
+    load();
+    Director::getInstance()->runWithScene(mGame->runGame());
+    mDriver->advance(1.0f);
+    auto* menu = dynamic_cast<WPlayScene*>(mGame->getCurrentScene());
+    ASSERT_NE(menu, nullptr);
+    mGame->setLang("ru");
+    WGamePlane* plane = menu->getPlane();
+    std::u16string dealt;
+    for (int i = 0; i < plane->letterCount(); ++i) dealt += plane->getLetter(i)->getLetter();
+    std::sort(dealt.begin(), dealt.end());
+    EXPECT_EQ(dealt, u"ALPY") << "the letters of the word shown";
+    spellOn(plane, u"PLAY");
+    mDriver->advance(0.1f);  // the last tile lands: the row is judged
+    EXPECT_FALSE(user()->getBoolData(WSave::FirstTimePlay));
+}
+
 // The right word stays lit in its row, as a found word does in a level, and the first level fades in over it:
 // the row never empties and the scrambled tiles never show again, in English and in Russian.
 TEST_F(MenuTest, FirstRunWordStaysLitInItsRowUntilTheLevelComes) {
