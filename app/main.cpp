@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        // The options that parse their value in the condition only step over it in the branch.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         if (arg == "--window" && hasValue && engine::sdl::parseWindowSize(argv[i + 1], options.width, options.height)) {
             ++i;
         } else if (arg == "--assets" && hasValue) {

@@ -122,7 +122,8 @@ void BM_TouchThrough500NodeListeners(benchmark::State& state) {
         Node* parent = (i % 10 == 0 || scene->getChildrenCount() == 0) ? scene : scene->getChildren().back();
         Node* node = Node::create();
         node->setContentSize({40, 40});
-        node->setPosition(static_cast<float>(i % 18) * 40, static_cast<float>(i / 18) * 40);
+        const int column = i % 18, row = i / 18;
+        node->setPosition(static_cast<float>(column) * 40, static_cast<float>(row) * 40);
         parent->addChild(node, i % 4);
         auto* listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [&heard, node](Touch* touch, Event*) {
@@ -151,7 +152,8 @@ void BM_OffscreenFrame(benchmark::State& state) {
     Texture2D* tile = Texture2D::createWithPixels(128, 128, std::vector<std::uint8_t>(128 * 128 * 4, 230));
     for (int i = 0; i < 40; ++i) {
         Sprite* sprite = Sprite::createWithTexture(tile);
-        sprite->setPosition(80.f + static_cast<float>(i % 5) * 140, 200.f + static_cast<float>(i / 5) * 130);
+        const int column = i % 5, row = i / 5;
+        sprite->setPosition(80.f + static_cast<float>(column) * 140, 200.f + static_cast<float>(row) * 130);
         if (i >= 30) sprite->setRotation(static_cast<float>(i) * 9);
         scene->addChild(sprite);
     }

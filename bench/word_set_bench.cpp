@@ -147,7 +147,7 @@ void BM_Lookup(benchmark::State& state, const std::string& lang) {
 
 // The built asset root without its word sets: the game plays with its own words only.
 fs::path assetsWithoutWordSets() {
-    const fs::path root = fs::temp_directory_path() / ("orvello-bench-nowords-" + std::to_string(::getpid()));
+    fs::path root = fs::temp_directory_path() / ("orvello-bench-nowords-" + std::to_string(::getpid()));
     fs::create_directories(root / "720x1280");
     for (const auto& entry : fs::directory_iterator(kBuilt / "720x1280")) {
         if (entry.path().filename() == "dictionary") continue;

@@ -43,7 +43,7 @@ TEST_F(ImageData, PngAndJpegDecodeAndTheRestIsRefused) {
     const std::vector<std::uint8_t> png = encodePng(3, 2, solid(3, 2, 10, 200, 30));
     const std::vector<std::uint8_t> jpeg = encodeJpeg(16, 8, solid(16, 8, 200, 40, 40));
     const std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 3));
-    const std::string gif = "GIF89a\x01\x00\x01\x00";
+    const std::string gif("GIF89a\x01\x00\x01\x00", 10);  // a literal would stop at the first NUL
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;

@@ -148,6 +148,7 @@ namespace {
 std::optional<std::string> toEncoding(const std::string& encoding, const std::string& utf8) {
     if (encoding == "UTF-8" || encoding == "utf-8") return utf8;
     const iconv_t cd = iconv_open(encoding.c_str(), "UTF-8");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's failure value
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string in = utf8;
     std::string out(in.size() * 4 + 4, '\0');

@@ -5,7 +5,6 @@
 
 using namespace engine;
 using enginetest::EngineTest;
-using enginetest::makeNode;
 
 namespace {
 
@@ -20,7 +19,7 @@ protected:
         return touchListenerWith(
             name, [claims](Touch*) { return claims; }, swallow);
     }
-    EventListenerTouchOneByOne* touchListenerWith(const std::string& name, std::function<bool(Touch*)> claims,
+    EventListenerTouchOneByOne* touchListenerWith(const std::string& name, const std::function<bool(Touch*)>& claims,
                                                   bool swallow) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);

@@ -69,7 +69,7 @@ TEST_F(RefTest, RefPtrCountsCopiesMovesAndReassignments) {
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         RefPtr<Node> c = std::move(b);
         EXPECT_EQ(raw->getReferenceCount(), 2u);
-        EXPECT_FALSE(b);
+        EXPECT_FALSE(b);               // NOLINT(bugprone-use-after-move): a moved-from pointer is empty
         const RefPtr<Node>& same = c;  // through a reference, so that compilers do not flag it as a slip
         c = same;                      // self-assignment must neither free nor drop it
         EXPECT_TRUE(c == raw);

@@ -153,7 +153,7 @@ private:
 // Points the file utilities at a directory for one test and puts their old settings back afterwards.
 class AssetRootScope {
 public:
-    explicit AssetRootScope(const std::string& root, std::vector<std::string> searchPaths = {})
+    explicit AssetRootScope(const std::string& root, const std::vector<std::string>& searchPaths = {})
         : mRoot(engine::FileUtils::instance().getAssetRoot()),
           mSearchPaths(engine::FileUtils::instance().getSearchPaths()) {
         engine::FileUtils::instance().setAssetRoot(root);

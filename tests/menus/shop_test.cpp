@@ -203,8 +203,8 @@ TEST_F(ShopTest, DialogShowsEveryRowWholeClearOfItsTexts) {
 // The offer wall is offered from a day after the first start on; the group join, once rewarded, is gone
 // from both shops at once and for good.
 TEST_F(ShopTest, OfferWallWaitsADayAndTheRewardedJoinRowIsGone) {
-    const std::time_t now = 1'800'000'000;
-    WClock::set([now] { return now; });
+    constexpr std::time_t now = 1'800'000'000;
+    WClock::set([] { return now; });
     mGame->setSocialShare(WConsts::SS_VK, std::make_unique<WWinSocialShare>());
     mGame->setSocialShare(WConsts::SS_FACEBOOK, std::make_unique<WWinSocialShare>());
     mGame->setLang("ru");  // the join row's network

@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -36,11 +39,15 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        ::bind(mSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         socklen_t len = sizeof addr;
-        ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&addr), &len);
+        // A server that is not listening would leave its tests waiting on a port nobody answers.
+        if (mSocket < 0 || ::bind(mSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&addr), &len) != 0 || ::listen(mSocket, 8) != 0) {
+            const std::string cause = std::strerror(errno);
+            if (mSocket >= 0) ::close(mSocket);
+            throw std::runtime_error("local HTTP server: " + cause);
+        }
         mPort = ntohs(addr.sin_port);
-        ::listen(mSocket, 8);
         mThread = std::thread([this] { serve(); });
     }
     ~LocalHttpServer() {

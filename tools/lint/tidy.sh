@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tidy.sh SOURCE_DIR BUILD_DIR JOBS: runs clang-tidy (the root's .clang-tidy, every finding an error) over
-# the engine, its backends and the game, with BUILD_DIR's compile_commands.json, JOBS files at a time;
-# prints each finding once and fails when there is one.
+# the engine, its backends, the game, the desktop program, the tools, the benchmarks and the tests, with
+# BUILD_DIR's compile_commands.json, JOBS files at a time; prints each finding once and fails when there
+# is one.
 set -euo pipefail
 src="$(cd "${1:?usage: tidy.sh SOURCE_DIR BUILD_DIR JOBS}" && pwd)"
 build="$(cd "${2:?usage: tidy.sh SOURCE_DIR BUILD_DIR JOBS}" && pwd)"
@@ -10,7 +11,8 @@ db="$build/compile_commands.json"
 [ -f "$db" ] || { echo "tidy: no $db; build first" >&2; exit 1; }
 cd "$src"
 # The Android bridge needs the JDK's headers, which the desktop build's commands do not name.
-mapfile -t files < <(git -c safe.directory="$src" ls-files -- 'engine/src/*.cpp' 'engine/backend/*.cpp' 'game/*.cpp' |
+mapfile -t files < <(git -c safe.directory="$src" ls-files -- 'engine/src/*.cpp' 'engine/backend/*.cpp' 'game/*.cpp' \
+  'app/*.cpp' 'tools/*.cpp' 'bench/*.cpp' 'tests/*.cpp' |
   grep -v '^game/platform/android/' | while read -r f; do grep -qF "\"file\": \"$src/$f\"" "$db" && echo "$f"; done)
 [ ${#files[@]} -gt 0 ] || { echo "tidy: none of the sources is in $db" >&2; exit 1; }
 out="$(mktemp -d)"

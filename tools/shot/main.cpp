@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
             options.writablePath = value;
         else if (arg == "--assets")
             options.assetRoot = value;
+        // NOLINTNEXTLINE(bugprone-branch-clone): the options that parse their value in the condition
         else if (arg == "--window" && parseSize(value, options.frameSize)) {
         } else if (arg == "--start" && start.parse(value)) {
         } else if (arg == "--clock") {

@@ -229,8 +229,9 @@ std::optional<std::unordered_set<std::u16string>> readKeptWords(const contentgen
         if (!(fields >> lang >> word) || lang != rule.code) continue;
         const auto tiles = contentgen::toTiles(rule, word);
         if (!tiles) {
-            error =
-                path + ":" + std::to_string(number) + ": \"" + word + "\" is not spelled with the letters of " + lang;
+            std::ostringstream message;
+            message << path << ':' << number << ": \"" << word << "\" is not spelled with the letters of " << lang;
+            error = message.str();
             return std::nullopt;
         }
         words.insert(toTileUnits(*tiles));

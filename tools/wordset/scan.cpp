@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
     std::vector<Word> shipped;
     std::unordered_set<std::u16string> gameWords;
     for (const std::string_view id : contentgen::episodeIds()) {
-        const std::string file = wordsDir + "/" + std::string(id) + "/" + lang + ".txt";
+        std::string file = wordsDir;
+        file.append("/").append(id).append("/").append(lang).append(".txt");
         const auto text = readText(file);
         if (!text) continue;
         for (const auto& level : contentgen::parseWordSource(*text, *rule, file).levels) {
