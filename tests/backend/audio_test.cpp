@@ -5,14 +5,29 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
 std::size_t threadsOfThisProcess() {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// A thread just joined can stay listed for a moment (seen under load, qemu and ASan, either side of the
+// count): count once the number has held still for 50 ms. A thread left running stays counted.
+std::size_t settledThreads() {
+    std::size_t n = threadsOfThisProcess();
+    for (int still = 0, tries = 0; still < 5 && tries < 300; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::size_t now = threadsOfThisProcess();
+        still = now == n ? still + 1 : 0;
+        n = now;
+    }
     return n;
 }
 
@@ -24,13 +39,12 @@ TEST(SdlAudio, StopsSdlAudioWhenNoDeviceOpensAndOpensOneFoundLater) {
     setenv("AUDIODEV", "orvello_no_such_device", 1);
     if (SDL_AudioInit("alsa") != 0) GTEST_SKIP() << "SDL has no ALSA driver here";
     SDL_AudioQuit();
-    const std::size_t threads = threadsOfThisProcess();
+    const std::size_t threads = settledThreads();
     {
         engine::sdl::SdlAudio audio;
         EXPECT_FALSE(audio.hasDevice());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio left started";
-        // At most as many: a thread of the quit ALSA driver may still be ending when counted first (seen under qemu).
-        EXPECT_LE(threadsOfThisProcess(), threads) << "a thread left looking for devices";
+        EXPECT_EQ(settledThreads(), threads) << "a thread left looking for devices";
         audio.playEffect("sounds/click.mp3", false, 1, 0, 1);
         EXPECT_EQ(audio.timesPlayed("sounds/click.mp3"), 1) << "played silently";
 
