@@ -6,7 +6,8 @@
 class WGame;
 
 // The app as the engine sees it: launch sets up the view and hands over to initGame(), which creates the
-// game object with the platform's services. Each platform's app says which services those are.
+// game object with the platform's services. Each platform's app says which services those are. Its code
+// is in launch/, with the game object's.
 class WApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;

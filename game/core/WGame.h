@@ -31,7 +31,7 @@ class WUser;
 // screen alive in a registry by name and switches between them.
 //
 // The registry holds one reference on each screen for the life of the game; screens are entered again
-// and again, never re-created.
+// and again, never re-created. Its code is in launch/, above every folder whose parts it creates.
 class WGame {
 public:
     WGame();

@@ -12,7 +12,7 @@ namespace layers {
 
 // One row of the table: the files it covers and the parts they may include besides their own.
 struct Rule {
-    // A folder ("core/") or a file or file stem below it ("core/WGame.cpp", "services/WCallbacks").
+    // A folder ("core/") or a file or file stem below it ("launch/WGame.cpp", "services/WCallbacks").
     std::string part;
     std::vector<std::string> mayInclude;
     bool anyFolder = false;  // "every folder" in the second column
