@@ -208,15 +208,31 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-Node* Node::findBreadthFirst(const std::function<bool(Node*)>& match) {
-    std::vector<Node*> queue{this};
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        Node* node = queue[next];
-        if (match(node)) return node;
-        const std::vector<Node*>& children = node->getChildren();
-        queue.insert(queue.end(), children.begin(), children.end());
+namespace {
+
+// The first node `depth` levels below node, in child order, for which match is true; reached tells
+// whether any node lies that deep.
+Node* matchAtDepth(Node* node, int depth, const std::function<bool(Node*)>& match, bool& reached) {
+    if (depth == 0) {
+        reached = true;
+        return match(node) ? node : nullptr;
+    }
+    for (Node* child : node->getChildren()) {
+        if (Node* found = matchAtDepth(child, depth - 1, match, reached)) return found;
     }
     return nullptr;
+}
+
+}  // namespace
+
+Node* Node::findBreadthFirst(const std::function<bool(Node*)>& match) {
+    // Depth after depth, each reached by a walk from here: a queue's order without a queue, so that a
+    // lookup (a screen's, at every word) allocates nothing. The trees are shallow.
+    for (int depth = 0;; ++depth) {
+        bool reached = false;
+        if (Node* found = matchAtDepth(this, depth, match, reached)) return found;
+        if (!reached) return nullptr;
+    }
 }
 
 void Node::forEachBreadthFirst(const std::function<void(Node*)>& visit) {
@@ -226,31 +242,8 @@ void Node::forEachBreadthFirst(const std::function<void(Node*)>& visit) {
     });
 }
 
-namespace {
-
-// The first node called name `depth` levels below node, in child order; reached tells whether any node
-// lies that deep.
-Node* namedAtDepth(Node* node, const std::string& name, int depth, bool& reached) {
-    if (depth == 0) {
-        reached = true;
-        return node->getName() == name ? node : nullptr;
-    }
-    for (Node* child : node->getChildren()) {
-        if (Node* found = namedAtDepth(child, name, depth - 1, reached)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Node* Node::findDescendantByName(const std::string& name) {
-    // Depth after depth, each reached by a walk from here: the node a queue would find, and a lookup (a
-    // screen's, at every word) allocates nothing.
-    for (int depth = 1;; ++depth) {
-        bool reached = false;
-        if (Node* found = namedAtDepth(this, name, depth, reached)) return found;
-        if (!reached) return nullptr;
-    }
+    return findBreadthFirst([this, &name](Node* node) { return node != this && node->getName() == name; });
 }
 
 void Node::setLocalZOrder(int localZOrder) {
