@@ -181,11 +181,12 @@ void WGamePlane::showFound() {
 WGameLetter* WGamePlane::selectByLetter(char16_t c) {
     if (!isVisible() || mFrozen) return nullptr;
     // A key takes its own letter where the board has it, so that n and ñ stay two keys on a board with N and
-    // Ñ; without it, a keyboard that lacks Ñ types it as n.
+    // Ñ; without it, the two meet at their plain letter: a keyboard that lacks Ñ types it as n, and a typed é
+    // or ё takes the E or Е of a board that spells its words without the accent.
     const bool own = std::any_of(mLetters.begin(), mLetters.end(), [c](const WGameLetter* tile) {
         return WLetterCase::sameLetter(tile->getLetter(), c);
     });
-    const char16_t key = WLetterCase::toUpper(c);
+    const char16_t key = WLetterCase::plainLetter(c);
     for (WGameLetter* tile : mLetters) {
         const bool match =
             own ? WLetterCase::sameLetter(tile->getLetter(), c) : WLetterCase::plainLetter(tile->getLetter()) == key;

@@ -64,7 +64,7 @@ public:
     bool isFrozen() const { return mFrozen; }
 
     // Keyboard: taps the first tile in slot order that is in its slot and carries c in either case; on a
-    // board with no tile of c at all, a tile of a letter that c is typed for (n for Ñ, see
+    // board with no tile of c at all, a tile of the same plain letter (n for Ñ, é for E, ё for Е, see
     // WLetterCase::plainLetter). Returns it, or null when there is none.
     WGameLetter* selectByLetter(char16_t c);
     // Keyboard: sends home the tile of the last answer cell filled with an unlocked tile; returns it, or null.

@@ -17,15 +17,37 @@ bool sameLetter(char16_t a, char16_t b) { return toUpper(a) == toUpper(b); }
 
 char16_t plainLetter(char16_t c) {
     switch (const char16_t upper = toUpper(c)) {
+        case u'À':
+        case u'Á':
+        case u'Â':
+        case u'Ã':
         case u'Ä':
         case u'Å':
         case u'Æ': return u'A';
+        case u'È':
+        case u'É':
+        case u'Ê':
+        case u'Ë': return u'E';
+        case u'Ì':
+        case u'Í':
+        case u'Î':
+        case u'Ï': return u'I';
+        case u'Ò':
+        case u'Ó':
+        case u'Ô':
+        case u'Õ':
         case u'Ö':
         case u'Ø': return u'O';
+        case u'Ù':
+        case u'Ú':
+        case u'Û':
         case u'Ü': return u'U';
+        case u'Ý':
+        case u'Ÿ': return u'Y';
         case u'Ç': return u'C';
         case u'Ñ': return u'N';
         case u'Й': return u'И';
+        case u'Ё': return u'Е';
         default: return upper;
     }
 }

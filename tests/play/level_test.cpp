@@ -344,11 +344,12 @@ TEST_F(LevelTest, KeyboardTypesLettersAndTakesTheLastOneBack) {
 }
 
 // A keyboard may lack a letter a language keeps apart: on a board without the plain letter its key types the
-// kept one (n for Ñ), while a board with both takes each key for its own letter.
+// kept one (n for Ñ), while a board with both takes each key for its own letter. An accented letter the
+// board spells without (ё on a Russian board of Е, é on a French one) takes the plain tile.
 TEST_F(LevelTest, TypingAPlainLetterPlacesTheKeptLetterTheBoardHasInstead) {
     writeAsset("data/episodes/e_nature/data.txt",
                "$es\r\nAÑOS\r\n@@\r\nNIÑOS\r\n@@\r\n$de\r\nÄÖÜS\r\n@@\r\n$sv\r\nÅÖLS\r\n@@\r\n$no\r\nÆØLS\r\n@@\r\n"
-               "$pt\r\nÇAOS\r\n@@\r\n$ru\r\nЙОДА\r\n@@\r\nИЙОН\r\n@@\r\n");
+               "$pt\r\nÇAOS\r\n@@\r\n$ru\r\nЙОДА\r\n@@\r\nИЙОН\r\n@@\r\nУТЕС\r\n@@\r\n$fr\r\nELAN\r\n@@\r\n");
     openLevel(0, false, "es");
     const struct {
         const char* lang;
@@ -358,7 +359,7 @@ TEST_F(LevelTest, TypingAPlainLetterPlacesTheKeptLetterTheBoardHasInstead) {
     } cases[] = {
         {"es", 0, "an", u"AÑ__"}, {"es", 1, "nin", u"NI___"}, {"es", 1, "niñ", u"NIÑ__"}, {"de", 0, "aou", u"ÄÖÜ_"},
         {"sv", 0, "ao", u"ÅÖ__"}, {"no", 0, "ao", u"ÆØ__"},   {"pt", 0, "c", u"Ç___"},    {"ru", 0, "и", u"Й___"},
-        {"ru", 1, "ии", u"И___"}, {"ru", 1, "ий", u"ИЙ__"},
+        {"ru", 1, "ии", u"И___"}, {"ru", 1, "ий", u"ИЙ__"},   {"ru", 2, "утё", u"УТЕ_"},  {"fr", 0, "é", u"E___"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " " + c.typed);
