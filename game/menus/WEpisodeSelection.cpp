@@ -264,7 +264,10 @@ void WEpisodeMoreStarsDialog::initWithEpisode(WEpisode* episode) {
     mCountdowns.watch(this, this, {WConsts::starsGameIdToProduct.begin(), WConsts::starsGameIdToProduct.end()});
     // A view granted while the dialog is open sets the row cooling.
     if (!mListener) {
-        mListener = EventListenerCustom::create("inapp_applied", [this](EventCustom*) { mCountdowns.refresh(); });
+        mListener = EventListenerCustom::create("inapp_applied", [this](EventCustom*) {
+            mCountdowns.refresh();
+            showMissing();
+        });
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mListener.get(), this);
     }
 }
@@ -274,7 +277,9 @@ void WEpisodeMoreStarsDialog::onEnter() {
     mCountdowns.refresh();
 }
 
-void WEpisodeMoreStarsDialog::onShown() {
+void WEpisodeMoreStarsDialog::onShown() { showMissing(); }
+
+void WEpisodeMoreStarsDialog::showMissing() {
     if (mEpisode == nullptr) return;
     const int missing =
         WUtils::toInt(mEpisode->getInfo("price")) - WGame::getGame()->getUser()->getIntData(WSave::StarsCount);

@@ -70,11 +70,13 @@ public:
     void initWithEpisode(WEpisode* episode);
     // Its row as of now, its button's pulse included, once on the stage.
     void onEnter() override;
-    // Says how many stars are still missing.
+    // Says how many stars are still missing, and again after each grant while it is open.
     void onShown() override;
     void onButtonClicked(engine::ui::Button* button) override;
 
 private:
+    void showMissing();
+
     WEpisode* mEpisode = nullptr;
     WRowCountdowns mCountdowns;  // the star video's row, which a granted view sets cooling
     engine::RefPtr<engine::EventListenerCustom> mListener;

@@ -665,8 +665,8 @@ TEST_F(MenuTest, PlayMenuOffersTheBonusOncePerDay) {
     WClock::set({});
 }
 
-// A star from the more-stars dialog's video shows on the list's balance at once, while the dialog is open
-// over the list (which then does not run its own update).
+// A star from the more-stars dialog's video shows on the list's balance and in the dialog's count at once, while the
+// dialog is open over the list (which then does not run its own update).
 TEST_F(MenuTest, StarGrantShowsOnTheBalanceUnderTheDialog) {
     start();
     auto* list = go<WEpisodeSelection>(WConsts::SEPISODES);
@@ -676,10 +676,13 @@ TEST_F(MenuTest, StarGrantShowsOnTheBalanceUnderTheDialog) {
     ASSERT_EQ(text(list, "STARS_COUNT"), "2");
     list->onPlayClick(nullptr, episode(1));
     ASSERT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr);
+    mDriver->advance(0.5f);
+    ASSERT_EQ(text(topDialog(), "LOC_MORE_STARS_DESC"), "Stars still needed: 3.");
     WShop::applyInapp(WConsts::inappStarAds, -1);
     mDriver->step(2);
     EXPECT_EQ(text(list, "STARS_COUNT"), "3");
     EXPECT_NE(dynamic_cast<WEpisodeMoreStarsDialog*>(topDialog()), nullptr) << "the dialog stays";
+    EXPECT_EQ(text(topDialog(), "LOC_MORE_STARS_DESC"), "Stars still needed: 2.") << "and counts the star";
 }
 
 // Without a phone game service the achievements window is the game's own list: the twelve goals in the
