@@ -164,13 +164,20 @@ void WMainGameTutorial::showBoard(Node* stage) {
 }
 
 // A typed letter, Enter or Escape does what a tap does: after the stage's delay it moves the guide on, and the
-// letter that closes stage 1 is typed on the board as the tap there acts on it.
+// letter that closes stage 1 is typed on the board as the tap there acts on it. On the later stages the player
+// is typing the next word: a letter ends the guide at once and is typed, so no key of that word is lost.
 bool WMainGameTutorial::onStageKey(const std::string& text) {
     if (mStage < 1 || mLayout->getParent() == nullptr) return false;
+    const bool letter = !text.empty();
+    if (letter && mStage > 1) {
+        setStage(-1);
+        typeOnBoard(mScene->getPlane(), text);
+        return true;
+    }
     if (mDelay > 0) return true;
     if (mStage == 1) {
         leaveFirstStage();
-        if (!text.empty()) typeOnBoard(mScene->getPlane(), text);
+        if (letter) typeOnBoard(mScene->getPlane(), text);
     } else {
         setStage(mStage + 1);
     }

@@ -408,6 +408,27 @@ TEST_F(TutorialTest, KeysMoveTheGuideOnAsTapsDo) {
     EXPECT_EQ(mScene->getPlane()->getWord().find_first_not_of(u'_'), std::u16string::npos) << "the keys typed nothing";
 }
 
+// A letter typed while stage 2 shows is the next word's first: the guide gives way at once, even within its
+// 0.7 s, and the letter lands on the board.
+TEST_F(TutorialTest, TypingTheNextWordEndsTheGuideAndKeepsItsLetters) {
+    openLevel(0, true);
+    WMainGameTutorial* tutorial = levelTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    const std::string word = WUtils::toU8String(mScene->getWord());
+    mDriver->advance(0.8f);
+    mDriver->typeText(word);
+    settle();
+    ASSERT_EQ(tutorial->getStage(), 2);
+    const std::u16string next = mScene->getWord();
+    std::string typed;
+    for (char c : WUtils::toU8String(next).substr(0, 2)) typed += static_cast<char>(std::tolower(c));
+    mDriver->typeText(typed);
+    mDriver->step();
+    EXPECT_EQ(tutorial->getStage(), -1);
+    EXPECT_EQ(mScene->getPlane()->getWord().substr(0, 2), next.substr(0, 2)) << "no letter lost";
+    EXPECT_TRUE(clockRuns());
+}
+
 TEST_F(TutorialTest, EscapeClosesStageOneAndTypesNothing) {
     openLevel(0, true);
     WMainGameTutorial* tutorial = levelTutorial();
