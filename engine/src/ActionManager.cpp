@@ -117,11 +117,16 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return it != mEntries.end() && it->second.paused;
 }
 
-bool ActionManager::hasRunningActions() const {
+ActionManager::Running ActionManager::runningActions() const {
+    Running running = Running::None;
     for (const auto& [target, entry] : mEntries) {
-        if (!entry.paused && !entry.actions.empty()) return true;
+        if (entry.paused) continue;
+        for (const RefPtr<Action>& action : entry.actions) {
+            if (!action->isAmbient()) return Running::Some;
+            running = Running::OnlyAmbient;
+        }
     }
-    return false;
+    return running;
 }
 
 void ActionManager::update(float dt) {

@@ -13,6 +13,7 @@
 #include "engine/Transition.h"
 #include "engine/View.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engine {
@@ -151,9 +152,12 @@ void Director::step(float dt) {
 }
 
 double Director::getTimeToNextWork() const {
-    if (mSceneChanged || mNextScene || mActionManager->hasRunningActions()) return 0;
+    if (mSceneChanged || mNextScene) return 0;
+    const ActionManager::Running actions = mActionManager->runningActions();
+    if (actions == ActionManager::Running::Some) return 0;
     // The action manager's own per-frame entry is work only while it has actions, asked above.
-    return mScheduler->getTimeToNextWork(mActionManager.get());
+    const double scheduled = mScheduler->getTimeToNextWork(mActionManager.get());
+    return actions == ActionManager::Running::OnlyAmbient ? std::min(AmbientInterval, scheduled) : scheduled;
 }
 
 void Director::render() { render(*mRenderer); }

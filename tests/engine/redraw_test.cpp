@@ -181,6 +181,47 @@ TEST_F(RedrawTest, TimeToNextWorkFollowsWhatIsScheduled) {
     EXPECT_EQ(director()->getTimeToNextWork(), never) << "the timer has fired";
 }
 
+// While only ambient actions run, the next step is due an ambient interval after the last one; any other
+// running action makes it the next frame, and without actions the timers say.
+struct AmbientCase {
+    const char* name;
+    bool plain;        // a plain action beside the ambient one
+    bool plainPaused;  // ... on a paused node
+    bool ambient;
+    double expected;
+};
+
+void PrintTo(const AmbientCase& c, std::ostream* os) { *os << c.name; }
+
+class AmbientTest : public RedrawTest, public ::testing::WithParamInterface<AmbientCase> {};
+
+TEST_P(AmbientTest, TimeToNextWork) {
+    const AmbientCase& c = GetParam();
+    node->scheduleOnce([](float) {}, 2.f, "later");
+    if (c.ambient) {
+        Action* rocking = RepeatForever::create(RotateBy::create(1.f, 3.f));
+        rocking->setAmbient(true);
+        node->runAction(rocking);
+    }
+    if (c.plain || c.plainPaused) {
+        auto* other = Node::create();
+        scene->addChild(other);
+        other->runAction(MoveBy::create(5.f, {10, 0}));
+        if (c.plainPaused) other->pause();
+    }
+    driver.step();
+    EXPECT_NEAR(director()->getTimeToNextWork(), c.expected, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, AmbientTest,
+                         ::testing::Values(AmbientCase{"OnlyAmbient", false, false, true, Director::AmbientInterval},
+                                           AmbientCase{"AmbientAndPlain", true, false, true, 0},
+                                           AmbientCase{"AmbientAndAPausedPlain", false, true, true,
+                                                       Director::AmbientInterval},
+                                           AmbientCase{"PlainAlone", true, false, false, 0},
+                                           AmbientCase{"NoneTheTimerSays", false, false, false, 2.f - 1.f / 60}),
+                         [](const ::testing::TestParamInfo<AmbientCase>& p) { return std::string(p.param.name); });
+
 TEST_F(RedrawTest, AFunctionQueuedFromAnotherThreadWakesTheLoop) {
     Scheduler* scheduler = director()->getScheduler();
     int wakeUps = 0;

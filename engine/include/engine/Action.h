@@ -25,6 +25,10 @@ public:
     Node* getTarget() const { return mTarget; }
     void setTag(int tag) { mTag = tag; }
     int getTag() const { return mTag; }
+    // A slow idle motion (a gentle rocking) that looks the same at a lower frame rate: while only such
+    // actions run, the loop may step less often. Each step still advances it by the real time passed.
+    void setAmbient(bool ambient) { mAmbient = ambient; }
+    bool isAmbient() const { return mAmbient; }
 
 protected:
     Action() = default;
@@ -33,6 +37,7 @@ protected:
 
 private:
     int mTag = InvalidTag;
+    bool mAmbient = false;
 };
 
 // An action of known length.

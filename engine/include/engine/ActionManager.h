@@ -31,8 +31,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
-    // Whether a target that is not paused has an action to step.
-    bool hasRunningActions() const;
+    // What targets that are not paused have to step: nothing, only ambient actions, or any other.
+    enum class Running { None, OnlyAmbient, Some };
+    Running runningActions() const;
 
     void update(float dt);
 

@@ -95,8 +95,10 @@ public:
     unsigned long getDrawnFrames() const { return mDrawnFrames; }
     // Seconds from the last step until the next one has work: 0 when the next frame has (a changed look,
     // a scene to swap in, a running action, a per-frame update, a queued function), the time left on the
-    // nearest timer otherwise, infinity when nothing is scheduled at all.
+    // nearest timer otherwise, infinity when nothing is scheduled at all. While only ambient actions run,
+    // their next step is due AmbientInterval after the last one, or sooner when a timer is.
     double getTimeToNextWork() const;
+    static constexpr double AmbientInterval = 1.0 / 30;
 
     ~Director();
 
