@@ -47,7 +47,10 @@ Action* WAnimationRepeat::parse(const XMLElement* e) {
     // A frame runs every round of a repeat whose step takes no time: two billion of them froze it.
     times = std::min(times, kMaxRepeatTimes);
     if (times > 0) return Repeat::create(inner, static_cast<unsigned>(times));
-    return RepeatForever::create(inner);
+    // A slow idle loop looks the same drawn at a lower rate, and a still screen then costs less.
+    auto* forever = RepeatForever::create(inner);
+    forever->setAmbient(WUtils::xmlToString(e, "ambient", "") == "true");
+    return forever;
 }
 
 Action* WAnimationDelay::parse(const XMLElement* e) { return DelayTime::create(duration(e)); }

@@ -30,6 +30,8 @@ class WAnimationGroup : public WAnimation {
 public:
     engine::Action* parse(const tinyxml2::XMLElement* element) override;
 };
+// "times" rounds of its first child, or endless; an endless one with ambient="true" is an idle loop slow
+// enough to be drawn at a lower rate (engine::Action::setAmbient).
 class WAnimationRepeat : public WAnimation {
 public:
     engine::Action* parse(const tinyxml2::XMLElement* element) override;

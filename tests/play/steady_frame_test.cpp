@@ -16,6 +16,7 @@
 #include "screens/WDialogManager.h"
 #include "shop/WShopDialog.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Director.h"
 
 #include <filesystem>
@@ -96,13 +97,15 @@ protected:
     }
     void TearDown() override { WClock::set({}); }
 
-    // The play menu of a profile past its first run and the level's guide, with both cooldown rows cooling.
-    void toMenu() {
+    // The play menu of a profile past its first run and the level's guide, with both cooldown rows cooling,
+    // and the day's bonus over it unless it was taken.
+    void toMenu(bool bonusTaken = false) {
         const std::string cooling = std::to_string(WUtils::getTime() - 60);
         writeAsset("data/episodes/e_animals/info.txt", R"({"price":"99"})");
         std::filesystem::create_directories(mData);
         std::ofstream(mData / "user.json") << R"({"vars":{"FIRST_TIME_PLAY":"0","TUTORIAL_COMPLETE":"1",)"
                                            << R"("INAPPTIME_show_ads":")" << cooling << R"(",)"
+                                           << (bonusTaken ? R"("DAILY_BONUS_LAST_DATE":"999999",)" : "")
                                            << R"("INAPPTIME_star_ads":")" << cooling << R"("}})";
         load();
         mGame->setLang("en");
@@ -117,6 +120,26 @@ protected:
         EXPECT_GT(engine::Director::getInstance()->getTimeToNextWork(), 0) << "something asks for every frame";
     }
 };
+
+// The play menu's owl rocks for ever, slowly enough to be drawn at the ambient rate: nothing else runs on
+// the still menu, so the loop steps it only then. A tile's move in a level is drawn at every frame.
+TEST_F(StillScreenTest, PlayMenuRocksAtTheAmbientRate) {
+    toMenu(true);
+    mDriver->advance(2.0f);  // the entrance played
+    engine::Director* director = engine::Director::getInstance();
+    EXPECT_EQ(director->getActionManager()->runningActions(), engine::ActionManager::Running::OnlyAmbient);
+    EXPECT_NEAR(director->getTimeToNextWork(), engine::Director::AmbientInterval, 1e-6);
+}
+
+TEST_F(LevelFixture, ATileMoveIsNotAmbient) {
+    openLevel(0);
+    mDriver->advance(2.0f);
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    ASSERT_NE(actions->runningActions(), engine::ActionManager::Running::Some) << "the level stands still";
+    tapTile(mScene->getPlane()->getLetter(0));
+    mDriver->step();
+    EXPECT_EQ(actions->runningActions(), engine::ActionManager::Running::Some) << "the tile moves";
+}
 
 TEST_F(StillScreenTest, Shop) {
     toMenu();
