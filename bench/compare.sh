@@ -140,6 +140,7 @@ row "CPU, running level, %" "$(field "${level[auto]}" 1)" "$(field "${level[gl]}
 row "  heap allocations a second" "$(field "${level[auto]}" 3)" "$(field "${level[gl]}" 3)" "-"
 row "CPU, play menu (its owl rocks), %" "$(field "${menu[auto]}" 1)" "$(field "${menu[gl]}" 1)" "<= 1"
 row "  heap allocations a second" "$(field "${menu[auto]}" 3)" "$(field "${menu[gl]}" 3)" "-"
+row "  wake-ups a second (all threads)" "$(field "${menu[auto]}" 4)" "$(field "${menu[gl]}" 4)" "-"
 row "peak resident memory in the window, MB" "$(field "${level[auto]}" 2)" "$(field "${level[gl]}" 2)" "<= 80"
 row "play menu begins to show after launch, s" "${shows[auto]% *}" "${shows[gl]% *}" "<= 0.6"
 row "play menu complete after launch, s" "${shows[auto]#* }" "${shows[gl]#* }" "<= 0.6"
