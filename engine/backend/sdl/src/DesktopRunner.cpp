@@ -83,21 +83,37 @@ int runLoop(WindowLoop& loop, const DesktopOptions& options, SDL_Window* window)
         // A counted run steps every frame; otherwise a frame comes only when the engine has work, and
         // draws only when the scene's look changed.
         double wait = 0;
+        bool idle = false;  // nothing but ambient motion runs: the loop sleeps until a timer, a frame of it or an event
         if (!director.isAnimating()) {
             wait = 0.05;
         } else {
             const double untilFrame = now < nextFrame ? secondsBetween(now, nextFrame) : 0.0;
-            wait = options.maxFrames ? untilFrame
-                                     : sleepBeforeStep(untilFrame, director.getTimeToNextWork(), sinceLastStep);
+            const double toWork = director.getTimeToNextWork();
+            idle = toWork > 0 && !options.maxFrames;
+            wait = options.maxFrames ? untilFrame : sleepBeforeStep(untilFrame, toWork, sinceLastStep);
         }
+        // The first event that ends an idle sleep is handled after the engine's clock has caught up with the
+        // time slept, so that what it starts begins now. Stepped after it, an animation it started took the
+        // whole sleep in its first step (a restart's flash, pressed after a few still seconds on the pause
+        // dialog, ran to its end unseen). A bare pointer move starts nothing: it costs no step, so a mouse
+        // moving over a still screen keeps it still.
+        bool caughtUp = !idle;
+        auto handle = [&](const SDL_Event& event) {
+            if (!caughtUp && event.type != SDL_MOUSEMOTION) {
+                loop.step(loop.nextStepTime(plannedSleep), false);
+                plannedSleep = 0;
+                caughtUp = true;
+            }
+            loop.handle(event);
+        };
         SDL_Event e;
         if (wait > 0) {
             plannedSleep = std::max(plannedSleep, sinceLastStep + wait);
             // Whole milliseconds, at most a second at a time: the loop looks again when it wakes.
             const int ms = static_cast<int>(std::min(1000.0, std::ceil(wait * 1000)));
-            if (SDL_WaitEventTimeout(&e, ms)) loop.handle(e);
+            if (SDL_WaitEventTimeout(&e, ms)) handle(e);
         }
-        while (loop.running() && SDL_PollEvent(&e)) loop.handle(e);
+        while (loop.running() && SDL_PollEvent(&e)) handle(e);
         if (!loop.running()) break;
         if (wait > 0 || !director.isAnimating()) continue;  // woken early or in the background: look again
 
