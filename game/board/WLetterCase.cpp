@@ -1,5 +1,8 @@
 #include "board/WLetterCase.h"
 
+#include <string_view>
+#include <utility>
+
 namespace WLetterCase {
 
 char16_t toUpper(char16_t c) {
@@ -16,40 +19,16 @@ char16_t toUpper(char16_t c) {
 bool sameLetter(char16_t a, char16_t b) { return toUpper(a) == toUpper(b); }
 
 char16_t plainLetter(char16_t c) {
-    switch (const char16_t upper = toUpper(c)) {
-        case u'À':
-        case u'Á':
-        case u'Â':
-        case u'Ã':
-        case u'Ä':
-        case u'Å':
-        case u'Æ': return u'A';
-        case u'È':
-        case u'É':
-        case u'Ê':
-        case u'Ë': return u'E';
-        case u'Ì':
-        case u'Í':
-        case u'Î':
-        case u'Ï': return u'I';
-        case u'Ò':
-        case u'Ó':
-        case u'Ô':
-        case u'Õ':
-        case u'Ö':
-        case u'Ø': return u'O';
-        case u'Ù':
-        case u'Ú':
-        case u'Û':
-        case u'Ü': return u'U';
-        case u'Ý':
-        case u'Ÿ': return u'Y';
-        case u'Ç': return u'C';
-        case u'Ñ': return u'N';
-        case u'Й': return u'И';
-        case u'Ё': return u'Е';
-        default: return upper;
+    // Each accented capital the game languages write, under its plain letter.
+    static constexpr std::pair<std::u16string_view, char16_t> kAccented[] = {
+        {u"ÀÁÂÃÄÅÆ", u'A'}, {u"ÈÉÊË", u'E'}, {u"ÌÍÎÏ", u'I'}, {u"ÒÓÔÕÖØ", u'O'}, {u"ÙÚÛÜ", u'U'},
+        {u"ÝŸ", u'Y'},      {u"Ç", u'C'},    {u"Ñ", u'N'},    {u"Й", u'И'},      {u"Ё", u'Е'},
+    };
+    const char16_t upper = toUpper(c);
+    for (const auto& [accented, plain] : kAccented) {
+        if (accented.find(upper) != std::u16string_view::npos) return plain;
     }
+    return upper;
 }
 
 }  // namespace WLetterCase
